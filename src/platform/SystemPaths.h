@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace zr {
+
+// Where the Windows program would ask the system for a folder or a name, this program asks
+// these functions. Each can be steered by the environment, so tests run in a folder of their own.
+
+// The running executable and its folder.
+std::filesystem::path ExecutablePath();
+std::filesystem::path ExecutableDir();
+// $XDG_DOCUMENTS_DIR, else $HOME/Documents, else the executable's folder.
+std::filesystem::path DocumentsDir();
+// $ZENOMU_APPDATA, else $XDG_DATA_HOME, else $HOME/.local/share; the executable's folder when
+// none of them can be had.
+std::filesystem::path CommonAppDataDir();
+// $XDG_RUNTIME_DIR, else the temp folder.
+std::filesystem::path RuntimeDir();
+// The folder that stands in for the Windows system directory: "/usr".
+std::filesystem::path SystemDirectory();
+// True for the root folder and the system directory, which no file operation may touch.
+bool IsProtectedFolder(const std::filesystem::path& folder);
+
+// Host name; "" when it cannot be read.
+std::string ComputerName();
+// Login name; "" when it cannot be read.
+std::string UserName();
+
+} // namespace zr

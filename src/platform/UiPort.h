@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace zr {
+
+enum class MessageIcon { Information, Warning, Error, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+// What the core needs to show a person. The wizard installs a Qt implementation, the command
+// line a console one, the tests a recording one. Texts are UTF-8; "\r" is a line break.
+class UiPort {
+public:
+    virtual ~UiPort() = default;
+
+    virtual MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
+                                      MessageIcon icon, MessageButtons buttons) = 0;
+
+    virtual void OpenProgress(const std::string& text) = 0;
+    virtual void SetProgressText(const std::string& text) = 0;
+    virtual void CloseProgress() = 0;
+
+    virtual void SetBusyCursor(bool busy) = 0;
+};
+
+// The process-wide port. Until one is installed, a silent port answers Ok/Yes and shows nothing.
+UiPort& Ui();
+void InstallUi(UiPort* port);
+
+} // namespace zr
