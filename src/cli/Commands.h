@@ -1,0 +1,12 @@
+#pragma once
+
+namespace CLI {
+class App;
+}
+
+namespace zr::cli {
+
+// Each command group adds its subcommands to the application; a subcommand's callback stores
+// the process exit code in exitCode. Declare one Add...Commands per group here and call it
+// from main.
+} // namespace zr::cli

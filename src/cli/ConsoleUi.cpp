@@ -1,0 +1,56 @@
+#include "cli/ConsoleUi.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace zr::cli {
+namespace {
+
+std::string WithLineBreaks(std::string text) {
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    return text;
+}
+
+const char* IconWord(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return "info";
+    case MessageIcon::Warning:
+        return "warning";
+    case MessageIcon::Error:
+        return "error";
+    case MessageIcon::Question:
+        return "question";
+    }
+    return "";
+}
+
+} // namespace
+
+MessageAnswer ConsoleUi::ShowMessage(const std::string& text, const std::string& caption,
+                                     MessageIcon icon, MessageButtons buttons) {
+    std::cerr << IconWord(icon) << ": ";
+    if (!caption.empty()) {
+        std::cerr << caption << ": ";
+    }
+    std::cerr << WithLineBreaks(text) << '\n';
+    switch (buttons) {
+    case MessageButtons::Ok:
+    case MessageButtons::OkCancel:
+        return MessageAnswer::Ok;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel:
+        return MessageAnswer::Yes;
+    }
+    return MessageAnswer::Ok;
+}
+
+void ConsoleUi::OpenProgress(const std::string& text) { std::cerr << WithLineBreaks(text) << '\n'; }
+
+void ConsoleUi::SetProgressText(const std::string& text) {
+    std::cerr << WithLineBreaks(text) << '\n';
+}
+
+void ConsoleUi::CloseProgress() {}
+
+} // namespace zr::cli
