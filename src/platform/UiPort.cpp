@@ -1,0 +1,38 @@
+#include "platform/UiPort.h"
+
+#include <atomic>
+
+namespace zr {
+namespace {
+
+// Stands in until a program installs its own port: shows nothing and agrees to everything, so
+// core code run without a person (tests, batch work) goes its default way.
+class SilentUi final : public UiPort {
+public:
+    MessageAnswer ShowMessage(const std::string&, const std::string&, MessageIcon,
+                              MessageButtons buttons) override {
+        return buttons == MessageButtons::Ok || buttons == MessageButtons::OkCancel
+                   ? MessageAnswer::Ok
+                   : MessageAnswer::Yes;
+    }
+    void OpenProgress(const std::string&) override {}
+    void SetProgressText(const std::string&) override {}
+    void CloseProgress() override {}
+    void SetBusyCursor(bool) override {}
+};
+
+SilentUi silentUi;
+std::atomic<UiPort*> installedUi{nullptr};
+
+} // namespace
+
+UiPort& Ui() {
+    UiPort* port = installedUi.load();
+    return port != nullptr ? *port : silentUi;
+}
+
+void InstallUi(UiPort* port) {
+    installedUi.store(port);
+}
+
+} // namespace zr
