@@ -7,6 +7,10 @@
 
 namespace zr {
 
+// Compares section or key names as the Windows profile functions do: ASCII letters without
+// regard to case, every other byte (Japanese names) exactly.
+bool SameProfileName(std::string_view a, std::string_view b);
+
 // An ini file with the semantics of the Windows profile functions: sections and keys compared
 // without regard to ASCII case, the first of duplicate keys wins, a missing key reads as the
 // default. The file is CP932 on disk and UTF-8 here. Changes stay in memory until UpdateFile.

@@ -1,0 +1,102 @@
+#include "platform/SystemPaths.h"
+
+#include <climits>
+#include <cstdlib>
+#include <optional>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace zr {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An environment variable that is set and not empty.
+std::optional<fs::path> FromEnv(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        return std::nullopt;
+    }
+    return fs::path(value);
+}
+
+} // namespace
+
+fs::path ExecutablePath() {
+    std::error_code error;
+    fs::path path = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : path;
+}
+
+fs::path ExecutableDir() {
+    return ExecutablePath().parent_path();
+}
+
+fs::path DocumentsDir() {
+    if (auto dir = FromEnv("XDG_DOCUMENTS_DIR")) {
+        return *dir;
+    }
+    if (auto home = FromEnv("HOME")) {
+        return *home / "Documents";
+    }
+    return ExecutableDir();
+}
+
+fs::path CommonAppDataDir() {
+    if (auto dir = FromEnv("ZENOMU_APPDATA")) {
+        return *dir;
+    }
+    if (auto dir = FromEnv("XDG_DATA_HOME")) {
+        return *dir;
+    }
+    if (auto home = FromEnv("HOME")) {
+        return *home / ".local" / "share";
+    }
+    return ExecutableDir();
+}
+
+fs::path RuntimeDir() {
+    if (auto dir = FromEnv("XDG_RUNTIME_DIR")) {
+        return *dir;
+    }
+    std::error_code error;
+    fs::path temp = fs::temp_directory_path(error);
+    return error ? fs::path("/tmp") : temp;
+}
+
+fs::path SystemDirectory() {
+    return "/usr";
+}
+
+bool IsProtectedFolder(const fs::path& folder) {
+    // "/usr/", "/usr/." and "/usr/bin/.." all name the system directory.
+    fs::path normal = folder.lexically_normal();
+    if (!normal.has_filename() && normal.has_relative_path()) {
+        normal = normal.parent_path();
+    }
+    return normal == fs::path("/") || normal == SystemDirectory();
+}
+
+std::string ComputerName() {
+    char name[HOST_NAME_MAX + 1] = {};
+    if (gethostname(name, sizeof name - 1) != 0) {
+        return {};
+    }
+    return name;
+}
+
+std::string UserName() {
+    // getlogin() needs a controlling terminal; the account of the process is what counts.
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) {
+        return found->pw_name;
+    }
+    if (auto user = FromEnv("USER")) {
+        return user->string();
+    }
+    return {};
+}
+
+} // namespace zr

@@ -10,7 +10,7 @@ namespace zr {
 // not a number give nullopt.
 std::optional<int> VersionNumber(std::string_view text);
 
-// True when both texts are readable and installed is not below required.
+// True when both texts are readable, installed is above 0 and not below required.
 bool VersionAtLeast(std::string_view installed, std::string_view required);
 
 } // namespace zr
