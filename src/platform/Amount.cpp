@@ -103,7 +103,7 @@ bool ParseUnsigned(std::string_view text, std::int64_t& raw) {
         fraction *= 10;
     }
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-    if (whole > (kMax - fraction - 1) / Amount::kScale) {
+    if (whole > (kMax - fraction - (roundUp ? 1 : 0)) / Amount::kScale) {
         return false;
     }
     raw = whole * Amount::kScale + fraction + (roundUp ? 1 : 0);

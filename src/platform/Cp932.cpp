@@ -6,6 +6,19 @@
 namespace zr {
 namespace {
 
+std::string HexBytes(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const unsigned char c : bytes) {
+        if (!hex.empty()) {
+            hex += ' ';
+        }
+        hex += kDigits[c >> 4];
+        hex += kDigits[c & 0x0F];
+    }
+    return hex;
+}
+
 // One conversion descriptor per direction and thread: iconv_t carries shift state and must not
 // be shared between threads, and opening one per call costs more than the conversion itself.
 class Converter {
@@ -39,8 +52,9 @@ public:
                 continue;
             }
             const std::size_t offset = input.size() - inLeft;
-            throw EncodingError(std::string(errno == EINVAL ? "Incomplete " : "Invalid ") + from_ +
-                                " text at byte " + std::to_string(offset));
+            throw EncodingError(std::string(errno == EINVAL ? "Incomplete " : "Unconvertible ") +
+                                from_ + " text at byte " + std::to_string(offset) + " (" +
+                                HexBytes(input.substr(offset, 4)) + ")");
         }
         output.resize(output.size() - outLeft);
         return output;
