@@ -96,8 +96,14 @@ bool SameProfileName(std::string_view a, std::string_view b) {
 }
 
 IniFile::IniFile(fs::path path) : path_(std::move(path)) {
+    // Only a file that is surely not there reads as empty: one that cannot be looked at must
+    // not be overwritten later with nothing but the new keys.
     std::error_code error;
-    if (!fs::exists(path_, error)) {
+    const bool exists = fs::exists(path_, error);
+    if (error) {
+        throw fs::filesystem_error("Cannot read ini file", path_, error);
+    }
+    if (!exists) {
         return;
     }
     const std::string text = Cp932ToUtf8(ReadAll(path_));
@@ -117,7 +123,7 @@ IniFile::IniFile(fs::path path) : path_(std::move(path)) {
         if (line.front() == '[') {
             const auto close = line.find(']');
             const std::string_view name = Trim(line.substr(1, close - 1));
-            // A section written twice reads as one, the first place keeping its place.
+            // A section written twice reads as one, at the place of the first.
             current = FindSection(name);
             if (current == nullptr) {
                 current = &sections_.emplace_back(Section{std::string(name), {}});
