@@ -1,0 +1,189 @@
+#include "sample/SampleInstallation.h"
+
+#include "data/AppInfo.h"
+#include "data/DbCredentials.h"
+#include "data/LocalSettings.h"
+#include "data/SystemDef.h"
+#include "platform/IniFile.h"
+#include "platform/RegistryStore.h"
+#include "platform/SystemPaths.h"
+#include "sample/DataInformationFile.h"
+#include "sample/SystemDatabase.h"
+
+#include <exception>
+#include <system_error>
+#include <unistd.h>
+
+namespace zr::sample {
+namespace fs = std::filesystem;
+namespace {
+
+// The installed accounting product as the registry announces it: a subkey of the product code
+// followed by the major and minor version as two digits each.
+constexpr const char* kProductKeySuffix = "0901";
+constexpr const char* kProductVersion = "9.1.0";
+
+// The SERVER connection reaches the same system folder through a Firebird server on this
+// machine.
+constexpr const char* kLocalServerHost = "localhost";
+
+struct Names {
+    std::string homeDir;
+    std::string appName;
+    std::string sysFile;
+    std::string dataFile;
+    std::string dataIniFile;
+    std::string productKey;
+    std::string productName;
+};
+
+Names ReadNames() {
+    TAppInfoRec appInfo;
+    const fs::path exeDir = ExecutableDir();
+    if (LoadAppInfo(exeDir, appInfo) != kAppInfoLoaded) {
+        throw SampleError(SampleError::Kind::Failed,
+                          "cannot read " + (exeDir / kAppInfoFileName).string());
+    }
+    const auto& z = appInfo.Zaimu;
+    return Names{z.HomeDir,     z.AppName,
+                 z.DataDefFile, z.DataFile,
+                 z.DataIniFile, appInfo.Application.RegKey + "\\" + z.RegKey + kProductKeySuffix,
+                 z.AppTitle};
+}
+
+bool IsEmptyFolder(const fs::path& folder) {
+    std::error_code error;
+    return fs::is_directory(folder, error) && fs::is_empty(folder, error) && !error;
+}
+
+// A folder beside the installation's place, so that moving it in is a rename on one file
+// system.
+fs::path MakeStagingFolder(const fs::path& dataRoot) {
+    const fs::path parent = dataRoot.parent_path();
+    std::error_code error;
+    fs::create_directories(parent, error);
+    if (error || !fs::is_directory(parent)) {
+        throw SampleError(SampleError::Kind::NotWritable,
+                          "cannot create the folder " + parent.string() + ": " +
+                              (error ? error.message() : "not a folder"));
+    }
+    const fs::path staging =
+        parent / ("." + dataRoot.filename().string() + ".new-" + std::to_string(getpid()));
+    fs::remove_all(staging, error);
+    if (!fs::create_directory(staging, error) || error) {
+        throw SampleError(SampleError::Kind::NotWritable,
+                          "cannot write in " + parent.string() + ": " + error.message());
+    }
+    return staging;
+}
+
+void WriteLocalSettings(const fs::path& iniFile, const fs::path& sysDir) {
+    TSystemDef systemDef;
+    systemDef.IniFile = iniFile.string();
+    systemDef.SysDir = sysDir.string();
+    systemDef.DbUser = kDefaultDbUser;
+    systemDef.DbPassword = kDefaultDbPassword;
+    WriteDefaultLocalSettings(systemDef, EnvKind::StandAlone);
+
+    IniFile ini(iniFile);
+    ini.WriteString("SERVER", "HOSTNAME", kLocalServerHost);
+    ini.WriteString("SERVER", "SYSDIR", sysDir.string());
+    ini.UpdateFile();
+}
+
+void WriteRegistry(const fs::path& iniDir, const Names& names) {
+    RegistryStore registry(iniDir / RegistryStore::kFileName);
+    registry.WriteString(names.productKey, "Product", names.productName);
+    registry.WriteString(names.productKey, "Version", kProductVersion);
+}
+
+// Builds everything below staging as if it stood at dataRoot.
+SampleInstallation Build(const fs::path& staging, const fs::path& dataRoot, const Names& names,
+                         const SampleOptions& options) {
+    for (const char* folder : {"ini", "log", "temp", "data"}) {
+        fs::create_directory(staging / folder);
+    }
+    SampleInstallation result;
+    result.dataRoot = dataRoot;
+    result.sysDir = dataRoot / "data";
+
+    std::vector<DataListEntry> dataList;
+    int rec = 0;
+    for (const DataSetProfile& profile : SampleDataSets()) {
+        ++rec;
+        const fs::path building = staging / "data" / profile.code;
+        fs::create_directory(building);
+        const fs::path fdbFile = building / names.dataFile;
+        CreateDataSetDatabase(fdbFile, profile, options.seed, options.journalLines);
+        DataListEntry entry{rec, result.sysDir / profile.code, ReadDataSetSummary(fdbFile)};
+        WriteDataInformationFile(building / names.dataIniFile, entry.summary);
+        result.dataSets.push_back({rec, entry.folder, entry.summary.shougou, entry.summary.dataType,
+                                   entry.summary.VersionText()});
+        dataList.push_back(std::move(entry));
+    }
+
+    CreateSystemDatabase(staging / "data" / names.sysFile, SampleOperators(), dataList);
+    WriteLocalSettings(staging / "ini" / (names.appName + ".ini"), result.sysDir);
+    WriteRegistry(staging / "ini", names);
+    return result;
+}
+
+// Puts the new installation in place; an old one is moved aside first and removed only once
+// the new one stands.
+void MoveIntoPlace(const fs::path& staging, const fs::path& dataRoot) {
+    std::error_code error;
+    fs::path previous;
+    if (fs::exists(dataRoot, error)) {
+        previous = dataRoot.parent_path() /
+                   ("." + dataRoot.filename().string() + ".old-" + std::to_string(getpid()));
+        fs::remove_all(previous, error);
+        fs::rename(dataRoot, previous);
+    }
+    try {
+        fs::rename(staging, dataRoot);
+    } catch (...) {
+        if (!previous.empty()) {
+            fs::rename(previous, dataRoot, error);
+        }
+        throw;
+    }
+    if (!previous.empty()) {
+        fs::remove_all(previous, error);
+    }
+}
+
+} // namespace
+
+const std::vector<SampleOperator>& SampleOperators() {
+    static const std::vector<SampleOperator> operators{
+        {11, "管理者", 9, "demo"},
+        {12, "担当者", 1, "demo"},
+    };
+    return operators;
+}
+
+SampleInstallation CreateSampleInstallation(const SampleOptions& options) {
+    const Names names = ReadNames();
+    const fs::path dataRoot = options.appDataDir / names.homeDir;
+
+    std::error_code error;
+    if (fs::exists(dataRoot, error) && !IsEmptyFolder(dataRoot) && !options.force) {
+        throw SampleError(SampleError::Kind::AlreadyExists, "an installation already exists in " +
+                                                                dataRoot.string() +
+                                                                "; give --force to replace it");
+    }
+
+    const fs::path staging = MakeStagingFolder(dataRoot);
+    try {
+        SampleInstallation result = Build(staging, dataRoot, names, options);
+        MoveIntoPlace(staging, dataRoot);
+        return result;
+    } catch (const std::exception& failure) {
+        fs::remove_all(staging, error);
+        throw SampleError(SampleError::Kind::Failed,
+                          "the sample installation could not be created: " +
+                              std::string(failure.what()));
+    }
+}
+
+} // namespace zr::sample

@@ -1,0 +1,104 @@
+#include "sample/SystemDatabase.h"
+
+#include "fb/Connection.h"
+#include "fb/Query.h"
+#include "fb/Script.h"
+#include "fb/Transaction.h"
+#include "sample/SqlScripts.h"
+
+#include <string>
+
+namespace zr::sample {
+namespace {
+
+constexpr const char* kEmbeddedUser = "SYSDBA";
+
+// SYSTEMINI rows the programs read: 10 the office details, 20 whether operators need
+// per-data-set rights (0: they do, so operator 12 sees only the data sets granted to him).
+constexpr int kSysIniOffice = 10;
+constexpr int kSysIniRights = 20;
+
+void InsertOperators(fb::Transaction& transaction, const std::vector<SampleOperator>& operators) {
+    fb::Query insert(transaction);
+    insert.Prepare("INSERT INTO OPERATOR(GROUPID,OPCODE,OPNAME,JOBLEVEL) "
+                   "VALUES(:GROUPID,:OPCODE,:OPNAME,:JOBLEVEL)");
+    fb::Query password(transaction);
+    password.Prepare("EXECUTE PROCEDURE OPERATOR_SET_PASSWORD(:GROUPID,:OPCODE,:PASWORD)");
+    for (const auto& op : operators) {
+        insert.SetInt("GROUPID", kSampleGroupId);
+        insert.SetInt("OPCODE", op.code);
+        insert.SetString("OPNAME", op.name);
+        insert.SetInt("JOBLEVEL", op.jobLevel);
+        insert.Execute();
+        password.SetInt("GROUPID", kSampleGroupId);
+        password.SetInt("OPCODE", op.code);
+        password.SetString("PASWORD", op.password);
+        password.Execute();
+    }
+}
+
+void InsertDataList(fb::Transaction& transaction, const std::vector<DataListEntry>& dataList) {
+    fb::Query insert(transaction);
+    insert.Prepare(
+        "INSERT INTO DATALIST(REC,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,DATATYPE,CODETYPE,"
+        "NENDO,KISHU,KIMATU,DATALOCK,KYOYULOCK,TANTOU,VER_MAJOR,VER_MINOR1,VER_MINOR2,VER_TEXT,"
+        "UPDATE_LOCK,GASSAN,DATACODE,DATA_STATUS) "
+        "VALUES(:REC,:GROUPID,:ENTTEXT,:SHOUGOU,:PASNAME,0,:DATATYPE,:CODETYPE,"
+        ":NENDO,:KISHU,:KIMATU,:DATALOCK,0,:TANTOU,:VER_MAJOR,:VER_MINOR1,:VER_MINOR2,:VER_TEXT,"
+        ":DATALOCK,0,:DATACODE,0)");
+    for (const auto& entry : dataList) {
+        const DataSetSummary& s = entry.summary;
+        insert.SetInt("REC", entry.rec);
+        insert.SetInt("GROUPID", kSampleGroupId);
+        insert.SetString("ENTTEXT", s.entText);
+        insert.SetString("SHOUGOU", s.shougou);
+        insert.SetString("PASNAME", entry.folder.string());
+        insert.SetInt("DATATYPE", s.dataType);
+        insert.SetInt("CODETYPE", s.codeType);
+        insert.SetInt("NENDO", s.nendo);
+        insert.SetDate("KISHU", s.kishu);
+        insert.SetDate("KIMATU", s.kimatu);
+        insert.SetInt("DATALOCK", s.dataLock);
+        insert.SetInt("TANTOU", s.tantou);
+        insert.SetInt("VER_MAJOR", s.verMajor);
+        insert.SetInt("VER_MINOR1", s.verMinor1);
+        insert.SetInt("VER_MINOR2", s.verMinor2);
+        insert.SetString("VER_TEXT", s.VersionText());
+        insert.SetString("DATACODE", s.code);
+        insert.Execute();
+    }
+}
+
+void InsertSystemIni(fb::Transaction& transaction) {
+    fb::Query insert(transaction);
+    insert.Prepare("INSERT INTO SYSTEMINI(REC,RESERVE1,SSTR) VALUES(:REC,:RESERVE1,:SSTR)");
+    insert.SetInt("REC", kSysIniOffice);
+    insert.SetInt("RESERVE1", 0);
+    insert.SetString("SSTR", "NAME=ゼノム会計事務所\r\nJYUSHO=東京都千代田区千代田１－１\r\n"
+                             "TEL=03-0000-0000\r\n");
+    insert.Execute();
+    insert.SetInt("REC", kSysIniRights);
+    insert.SetInt("RESERVE1", 0);
+    insert.SetString("SSTR", "");
+    insert.Execute();
+}
+
+} // namespace
+
+void CreateSystemDatabase(const std::filesystem::path& fdbFile,
+                          const std::vector<SampleOperator>& operators,
+                          const std::vector<DataListEntry>& dataList) {
+    fb::Connection connection;
+    connection.Create(fdbFile.string(), kEmbeddedUser, "");
+    fb::ExecuteScript(connection, SqlScript("system.sql"));
+
+    fb::Transaction transaction(connection, fb::TransactionKind::Consistency);
+    transaction.Start();
+    InsertOperators(transaction, operators);
+    InsertDataList(transaction, dataList);
+    InsertSystemIni(transaction);
+    transaction.Commit();
+    connection.Detach();
+}
+
+} // namespace zr::sample

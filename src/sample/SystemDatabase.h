@@ -1,0 +1,27 @@
+#pragma once
+
+#include "sample/DataSetSummary.h"
+#include "sample/SampleInstallation.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace zr::sample {
+
+// The data group every operator and data set of the demo installation belongs to: the group
+// the programs work in after start-up.
+inline constexpr int kSampleGroupId = 10000;
+
+struct DataListEntry {
+    int rec = 0;
+    std::filesystem::path folder; // where the data set will live, not where it is being built
+    DataSetSummary summary;
+};
+
+// Creates the system database (the file must not exist): tables and procedures of system.sql,
+// the operators with their passwords, the data list and the installation's settings rows.
+void CreateSystemDatabase(const std::filesystem::path& fdbFile,
+                          const std::vector<SampleOperator>& operators,
+                          const std::vector<DataListEntry>& dataList);
+
+} // namespace zr::sample

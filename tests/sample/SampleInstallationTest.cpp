@@ -1,0 +1,206 @@
+#include "sample/SampleInstallation.h"
+
+#include "../platform/TestFolder.h"
+#include "data/AppInfo.h"
+#include "fb/Connection.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
+#include "platform/IniFile.h"
+#include "platform/RegistryStore.h"
+#include "platform/SystemPaths.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace zr::sample {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Small enough to keep the suite quick, big enough to span every period.
+constexpr int kJournalLines = 200;
+constexpr std::uint32_t kSeed = 7;
+
+SampleOptions Options(const fs::path& appData, bool force = false) {
+    SampleOptions options;
+    options.appDataDir = appData;
+    options.journalLines = kJournalLines;
+    options.seed = kSeed;
+    options.force = force;
+    return options;
+}
+
+std::string HomeDir() {
+    TAppInfoRec appInfo;
+    EXPECT_EQ(LoadAppInfo(ExecutableDir(), appInfo), kAppInfoLoaded);
+    return appInfo.Zaimu.HomeDir;
+}
+
+// Every journal row in order, every column as text.
+std::vector<std::string> JournalRows(const fs::path& fdbFile) {
+    fb::Connection connection;
+    connection.Attach(fdbFile.string(), "SYSDBA", "");
+    fb::Transaction transaction(connection);
+    transaction.Start();
+    fb::Query query(transaction);
+    query.Prepare("SELECT * FROM SIWAKE ORDER BY REC");
+    query.Open();
+    std::vector<std::string> rows;
+    while (query.Next()) {
+        std::string row;
+        for (unsigned i = 0; i < query.FieldCount(); ++i) {
+            row += query.Fields(i).AsString() + '|';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Whatever the outcome, nothing may be left beside the installation's place.
+void ExpectNoLeftoversBeside(const fs::path& dataRoot) {
+    for (const auto& entry : fs::directory_iterator(dataRoot.parent_path())) {
+        EXPECT_EQ(entry.path(), dataRoot) << "left behind: " << entry.path();
+    }
+}
+
+// One installation that the read-only tests share.
+class SampleInstallationTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const char* root = std::getenv("ZR_TEST_TMP");
+        appData_ = new fs::path(
+            fs::path(root != nullptr && *root != '\0' ? root : fs::temp_directory_path().string()) /
+            ("SampleInstallationTest." + std::to_string(::getpid())));
+        fs::remove_all(*appData_);
+        installation_ = new SampleInstallation(CreateSampleInstallation(Options(*appData_)));
+    }
+    static void TearDownTestSuite() {
+        fs::remove_all(*appData_);
+        delete installation_;
+        delete appData_;
+    }
+
+    static fs::path* appData_;
+    static SampleInstallation* installation_;
+};
+
+fs::path* SampleInstallationTest::appData_ = nullptr;
+SampleInstallation* SampleInstallationTest::installation_ = nullptr;
+
+TEST_F(SampleInstallationTest, LaysOutTheFoldersAndSettingsThePrograms) {
+    const fs::path root = *appData_ / HomeDir();
+    EXPECT_EQ(installation_->dataRoot, root);
+    EXPECT_EQ(installation_->sysDir, root / "data");
+    for (const char* folder : {"ini", "log", "temp", "data"}) {
+        EXPECT_TRUE(fs::is_directory(root / folder)) << folder;
+    }
+    EXPECT_TRUE(fs::is_regular_file(root / "data" / "qdaccdef.fdb"));
+    ExpectNoLeftoversBeside(root);
+
+    const IniFile local(root / "ini" / "qdzaimu.ini");
+    EXPECT_EQ(local.ReadString("LOCAL", "HOSTNAME"), "");
+    EXPECT_EQ(local.ReadString("LOCAL", "SYSDIR"), (root / "data").string());
+    EXPECT_EQ(local.ReadString("SERVER", "HOSTNAME"), "localhost");
+    EXPECT_EQ(local.ReadString("SERVER", "SYSDIR"), (root / "data").string());
+    EXPECT_EQ(local.ReadString("SERVER", "USER"), "QUENDA");
+    EXPECT_EQ(local.ReadString("APPLICATION", "CONNECT"), "0");
+
+    const RegistryStore registry(root / "ini" / "registry.ini");
+    EXPECT_EQ(registry.SubKeys("SOFTWARE\\Tavrel"), std::vector<std::string>{"QdZaimu0901"});
+    EXPECT_EQ(registry.ReadString("SOFTWARE\\Tavrel\\QdZaimu0901", "Product"), "クエンダ財務");
+    EXPECT_EQ(registry.ReadString("SOFTWARE\\Tavrel\\QdZaimu0901", "Version"), "9.1.0");
+}
+
+// The data list, the folders and the information files must tell the same story: the
+// programs find a data set's list row from its folder (…/data/0003 is REC 3).
+TEST_F(SampleInstallationTest, DataListAgreesWithTheDataSetFolders) {
+    ASSERT_EQ(installation_->dataSets.size(), SampleDataSets().size());
+    fb::Connection connection;
+    connection.Attach((installation_->sysDir / "qdaccdef.fdb").string(), "SYSDBA", "");
+    fb::Transaction transaction(connection);
+    transaction.Start();
+    fb::Query row(transaction);
+    row.Prepare("SELECT PASNAME,SHOUGOU,DATATYPE,NENDO,KISHU,VER_TEXT FROM DATALIST "
+                "WHERE REC=:REC AND GROUPID=10000");
+    for (const auto& dataSet : installation_->dataSets) {
+        SCOPED_TRACE(dataSet.folder.string());
+        char code[8];
+        std::snprintf(code, sizeof code, "%.4d", dataSet.rec);
+        EXPECT_EQ(dataSet.folder, installation_->sysDir / code);
+        EXPECT_TRUE(fs::is_regular_file(dataSet.folder / "qdacc.fdb"));
+
+        const IniFile info(dataSet.folder / "qdacc.ini");
+        EXPECT_EQ(info.ReadInteger("DATASTS", "STATUS", 0), 1);
+        EXPECT_EQ(info.ReadInteger("DATASTS", "SHARE_STATUS", 0), 1);
+
+        row.SetInt("REC", dataSet.rec);
+        row.Open();
+        ASSERT_TRUE(row.Next());
+        EXPECT_EQ(row.FieldByName("PASNAME").AsString(), dataSet.folder.string());
+        EXPECT_EQ(row.FieldByName("SHOUGOU").AsString(), info.ReadString("DATAINFO", "SHOUGOU"));
+        EXPECT_EQ(row.FieldByName("DATATYPE").AsInt(), info.ReadInteger("DATAINFO", "DATAKBN", 0));
+        EXPECT_EQ(row.FieldByName("NENDO").AsInt(), info.ReadInteger("DATAINFO", "NENDO", 0));
+        EXPECT_EQ(row.FieldByName("KISHU").AsDate().FormatSlashed(),
+                  info.ReadString("DATAINFO", "KISHU"));
+        EXPECT_EQ(row.FieldByName("VER_TEXT").AsString(), info.ReadString("DATAINFO", "VERSION1"));
+        EXPECT_GT(info.ReadInteger("DATAINFO", "SIWAKE", 0), 0);
+        row.Close();
+    }
+}
+
+TEST_F(SampleInstallationTest, SameSeedGivesTheSameJournals) {
+    test::TestFolder other;
+    const SampleInstallation again = CreateSampleInstallation(Options(other.Path()));
+    ASSERT_EQ(again.dataSets.size(), installation_->dataSets.size());
+    for (std::size_t i = 0; i < again.dataSets.size(); ++i) {
+        const auto rows = JournalRows(installation_->dataSets[i].folder / "qdacc.fdb");
+        EXPECT_FALSE(rows.empty());
+        EXPECT_EQ(JournalRows(again.dataSets[i].folder / "qdacc.fdb"), rows)
+            << again.dataSets[i].folder;
+    }
+}
+
+TEST(SampleInstallationInputTest, ExistingInstallationIsReplacedOnlyWithForce) {
+    test::TestFolder folder;
+    const SampleInstallation first = CreateSampleInstallation(Options(folder.Path()));
+    const fs::path marker = first.dataRoot / "ini" / "marker.txt";
+    std::ofstream(marker) << "kept";
+
+    try {
+        CreateSampleInstallation(Options(folder.Path()));
+        ADD_FAILURE() << "a second installation was made without --force";
+    } catch (const SampleError& error) {
+        EXPECT_EQ(error.GetKind(), SampleError::Kind::AlreadyExists);
+        EXPECT_NE(std::string(error.what()).find(first.dataRoot.string()), std::string::npos);
+    }
+    EXPECT_TRUE(fs::exists(marker));
+    ExpectNoLeftoversBeside(first.dataRoot);
+
+    const SampleInstallation second = CreateSampleInstallation(Options(folder.Path(), true));
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_TRUE(fs::is_regular_file(second.sysDir / "qdaccdef.fdb"));
+    ExpectNoLeftoversBeside(second.dataRoot);
+}
+
+TEST(SampleInstallationInputTest, FolderThatCannotBeWrittenIsRefusedCleanly) {
+    test::TestFolder folder;
+    // Root may write anywhere, but not below a regular file.
+    const fs::path blocker = folder.Path() / "plain-file";
+    std::ofstream(blocker) << "x";
+    try {
+        CreateSampleInstallation(Options(blocker / "appdata"));
+        ADD_FAILURE() << "an installation below a regular file was reported as made";
+    } catch (const SampleError& error) {
+        EXPECT_EQ(error.GetKind(), SampleError::Kind::NotWritable);
+    }
+    EXPECT_TRUE(fs::is_regular_file(blocker));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
+} // namespace
+} // namespace zr::sample
