@@ -1,0 +1,103 @@
+#include "acclib/LineReading.h"
+
+#include "platform/Cp932.h"
+
+#include <cstdio>
+
+namespace zr {
+
+TBALANCE& LineForSlot(std::vector<TBALANCE>& lines, std::vector<TQSORT>& order, int slot) {
+    const auto index = static_cast<std::size_t>(slot);
+    if (index >= lines.size()) {
+        lines.resize(index + 1);
+    }
+    while (order.size() <= index) {
+        order.push_back(TQSORT{kHiddenKey, static_cast<std::int32_t>(order.size())});
+    }
+    return lines[index];
+}
+
+void FillPeriodFigures(PeriodFigures& figures, std::int32_t taishaku, const TrialBalanceRow& row) {
+    figures.KAISIZAN = row.KAISIZAN;
+    figures.KAISIZAN2 = row.KAISIZAN;
+    figures.ZOUGEN[0] = row.KAISIZAN;
+    figures.RUIKEI[0] = row.KAISIZAN;
+    for (int k = 1; k <= 16; ++k) {
+        figures.KARI[k] = row.KAR[static_cast<std::size_t>(k - 1)];
+        figures.KASI[k] = row.KAS[static_cast<std::size_t>(k - 1)];
+        figures.ZOUGEN[k] = NetMovement(taishaku, figures.KARI[k], figures.KASI[k]);
+        figures.RUIKEI[k] = figures.RUIKEI[k - 1] + figures.ZOUGEN[k];
+    }
+}
+
+std::string SubrecKey(const std::string& code, std::int32_t subrec) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%2.2d", subrec);
+    return code + number;
+}
+
+std::string FitUserCode(const std::string& userCode) {
+    constexpr std::size_t kWidth = 4;
+    std::string bytes = Utf8ToCp932(userCode);
+    bytes.resize(kWidth, ' ');
+    auto isLead = [](unsigned char c) {
+        return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    };
+    auto isTrail = [](unsigned char c) {
+        return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+    };
+    for (std::size_t i = 0; i < kWidth; ++i) {
+        if (!isLead(static_cast<unsigned char>(bytes[i]))) {
+            continue;
+        }
+        if (i + 1 < kWidth && isTrail(static_cast<unsigned char>(bytes[i + 1]))) {
+            ++i;
+            continue;
+        }
+        bytes[i] = ' ';
+        if (i + 1 < kWidth) {
+            bytes[i + 1] = ' ';
+        }
+    }
+    return Cp932ToUtf8(bytes);
+}
+
+bool RowReader::Next(TrialBalanceRow& row) {
+    if (hasPending_) {
+        row = std::move(pending_);
+        hasPending_ = false;
+        return true;
+    }
+    return cursor_.Next(row);
+}
+
+const TrialBalanceRow* RowReader::Peek() {
+    if (!hasPending_) {
+        pending_ = TrialBalanceRow{};
+        hasPending_ = cursor_.Next(pending_);
+    }
+    return hasPending_ ? &pending_ : nullptr;
+}
+
+namespace {
+bool IsBlank(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+} // namespace
+
+void ReadSubAccounts(RowReader& reader, TBALANCE& line) {
+    const TrialBalanceRow* next = reader.Peek();
+    const bool ownPostings = next != nullptr && next->KCODE == line.KCODE && IsBlank(next->HCODE);
+    const std::size_t capacity = static_cast<std::size_t>(line.HOJCNT) + (ownPostings ? 1 : 0);
+    TrialBalanceRow row;
+    while (line.SubAccounts.size() < capacity && (next = reader.Peek()) != nullptr &&
+           next->KCODE == line.KCODE) {
+        reader.Next(row);
+        THOJOUTIWAKE& entry = line.SubAccounts.emplace_back();
+        entry.HCODE = row.HCODE;
+        entry.HNAME = row.HNAME;
+        FillPeriodFigures(entry, line.TAISHAKU, row);
+    }
+}
+
+} // namespace zr

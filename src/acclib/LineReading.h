@@ -1,0 +1,46 @@
+#pragma once
+
+#include "acclib/Balance.h"
+#include "acclib/StatementSource.h"
+
+#include <string>
+#include <vector>
+
+namespace zr {
+
+// Pieces shared by the ordinary and the multi-business loaders.
+
+// The line of a slot at or behind the end grows Lines and Order (with the hidden key), so a data
+// set with more accounts than the caller's slots is loaded completely.
+TBALANCE& LineForSlot(std::vector<TBALANCE>& lines, std::vector<TQSORT>& order, int slot);
+
+// Opening balance, period debits and credits, net movement and running balance of a row.
+void FillPeriodFigures(PeriodFigures& figures, std::int32_t taishaku, const TrialBalanceRow& row);
+
+// Format("%s%2.2d", code, subrec).
+std::string SubrecKey(const std::string& code, std::int32_t subrec);
+
+// The user code fitted to 4 bytes of CP932: padded with blanks or cut, and a double-byte
+// character cut in half replaced by blanks.
+std::string FitUserCode(const std::string& userCode);
+
+// Trial-balance rows with a look at the next row, for the sub-account rows of the plain layout.
+class RowReader {
+public:
+    explicit RowReader(TrialBalanceCursor& cursor) : cursor_(cursor) {}
+    bool Next(TrialBalanceRow& row);
+    // The next row without taking it; nullptr after the last one.
+    const TrialBalanceRow* Peek();
+
+private:
+    TrialBalanceCursor& cursor_;
+    TrialBalanceRow pending_;
+    bool hasPending_ = false;
+};
+
+// Takes the sub-account rows that follow an account row of the plain layout into its list:
+// HOJCNT entries, one more when the first of them has a blank HCODE. Fewer rows than announced
+// give a shorter list.
+void ReadSubAccounts(RowReader& reader, TBALANCE& line);
+
+} // namespace zr
