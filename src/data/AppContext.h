@@ -1,0 +1,22 @@
+#pragma once
+
+#include "data/AppConstants.h"
+#include "data/AppInfo.h"
+#include "data/SystemDef.h"
+
+#include <cstdint>
+
+namespace zr {
+
+// What the whole process knows about its installation and environment. The program creates
+// one at start and hands it to whoever needs it.
+struct AppContext {
+    TAppInfoRec AppInfo;
+    AppConstants Constants;
+    TSystemDef SystemDef;
+    zr::EnvKind EnvKind = zr::EnvKind::StandAlone;
+    std::uint8_t SysMode = 0; // the shared-data steps run only in mode 0
+    bool PartnerEdition = false;
+};
+
+} // namespace zr

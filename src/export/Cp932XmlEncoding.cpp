@@ -1,0 +1,84 @@
+#include "export/Cp932XmlEncoding.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <libxml/encoding.h>
+#include <mutex>
+
+namespace zr {
+namespace {
+
+// libxml2 calls the conversion functions from whichever thread serializes or parses; an
+// iconv descriptor is not to be shared between threads.
+class ThreadConverter {
+public:
+    ThreadConverter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~ThreadConverter() {
+        if (IsOpen()) {
+            iconv_close(cd_);
+        }
+    }
+    ThreadConverter(const ThreadConverter&) = delete;
+    ThreadConverter& operator=(const ThreadConverter&) = delete;
+
+    // The contract of libxml2's conversion callbacks: the number of bytes written, -1 when out
+    // is too small for anything, -2 at a character that does not convert (inlen then counts
+    // what was consumed before it, so the serializer can write a character reference),
+    // -3 when the chunk ends inside a character.
+    int Convert(unsigned char* out, int* outlen, const unsigned char* in, int* inlen) {
+        if (in == nullptr || !IsOpen()) {
+            *outlen = 0;
+            if (inlen != nullptr) {
+                *inlen = 0;
+            }
+            return in == nullptr ? 0 : -2;
+        }
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char* inPtr = reinterpret_cast<char*>(const_cast<unsigned char*>(in));
+        char* outPtr = reinterpret_cast<char*>(out);
+        std::size_t inLeft = static_cast<std::size_t>(*inlen);
+        std::size_t outLeft = static_cast<std::size_t>(*outlen);
+        const std::size_t result = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+        const int savedErrno = errno;
+        *inlen -= static_cast<int>(inLeft);
+        *outlen -= static_cast<int>(outLeft);
+        if (result != static_cast<std::size_t>(-1)) {
+            return *outlen;
+        }
+        switch (savedErrno) {
+        case E2BIG:
+            return -1;
+        case EINVAL:
+            return -3;
+        default:
+            return -2;
+        }
+    }
+
+private:
+    bool IsOpen() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t cd_;
+};
+
+int Cp932ToUtf8(unsigned char* out, int* outlen, const unsigned char* in, int* inlen) {
+    thread_local ThreadConverter converter("UTF-8", "CP932");
+    return converter.Convert(out, outlen, in, inlen);
+}
+
+int Utf8ToCp932(unsigned char* out, int* outlen, const unsigned char* in, int* inlen) {
+    thread_local ThreadConverter converter("CP932", "UTF-8");
+    return converter.Convert(out, outlen, in, inlen);
+}
+
+} // namespace
+
+void RegisterCp932XmlEncoding() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // libxml2 keeps the handler (registered under the upper-case name) and looks it up
+        // before its built-in and iconv encodings.
+        xmlNewCharEncodingHandler(kShiftJisEncoding, Cp932ToUtf8, Utf8ToCp932);
+    });
+}
+
+} // namespace zr

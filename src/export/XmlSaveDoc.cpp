@@ -1,0 +1,205 @@
+#include "export/XmlSaveDoc.h"
+
+#include "export/Cp932XmlEncoding.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <libxml/tree.h>
+#include <memory>
+#include <new>
+#include <random>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace zr {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string EscapeXmlText(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        case '\'':
+            escaped += "&apos;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+const xmlChar* Xml(const std::string& text) {
+    return reinterpret_cast<const xmlChar*>(text.c_str());
+}
+
+template <typename T> T* Checked(T* created) {
+    if (created == nullptr) {
+        throw std::bad_alloc();
+    }
+    return created;
+}
+
+struct XmlFree {
+    void operator()(xmlChar* p) const { xmlFree(p); }
+};
+
+// Creates a fresh file beside target that nobody else has opened.
+int CreateTempBeside(const fs::path& target, fs::path& tempPath) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = target;
+        tempPath += "." + std::to_string(random()) + ".tmp";
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+[[noreturn]] void ThrowSaveError(const fs::path& path, int error) {
+    throw fs::filesystem_error("cannot save the XML document", path,
+                               std::error_code(error, std::generic_category()));
+}
+
+} // namespace
+
+TXmlSaveDoc::TXmlSaveDoc(std::string_view version, std::string_view encoding,
+                         std::string_view standalone) {
+    RegisterCp932XmlEncoding();
+    doc_ = Checked(xmlNewDoc(Xml(std::string(version))));
+    doc_->encoding = Checked(xmlStrdup(Xml(std::string(encoding))));
+    if (!standalone.empty()) {
+        doc_->standalone = standalone == "yes" ? 1 : 0;
+    }
+}
+
+TXmlSaveDoc::~TXmlSaveDoc() {
+    xmlFreeDoc(doc_);
+}
+
+XmlNode TXmlSaveDoc::CreateRootNode(std::string_view name, std::string_view namespaceUri) {
+    XmlNode root = Checked(xmlNewDocNode(doc_, nullptr, Xml(EscapeXmlText(name)), nullptr));
+    if (!namespaceUri.empty()) {
+        xmlSetNs(root, Checked(xmlNewNs(root, Xml(EscapeXmlText(namespaceUri)), nullptr)));
+    }
+    xmlFreeNode(xmlDocSetRootElement(doc_, root));
+    return root;
+}
+
+XmlNode TXmlSaveDoc::NewElement(XmlNode parent, std::string_view name) {
+    if (parent == nullptr) {
+        parent = xmlDocGetRootElement(doc_);
+        if (parent == nullptr) {
+            throw std::logic_error("XML element " + std::string(name) +
+                                   " added before the document element");
+        }
+    }
+    // xmlNewTextChild stores content as is; with no content the element has no children and
+    // is written as <X/>.
+    return Checked(xmlNewTextChild(parent, nullptr, Xml(EscapeXmlText(name)), nullptr));
+}
+
+void TXmlSaveDoc::SetAttribute(XmlNode node, std::string_view name, std::string_view value) {
+    if (name.empty()) {
+        return;
+    }
+    // xmlSetProp keeps the value as text (no entity parsing), so the serializer escapes it.
+    Checked(xmlSetProp(node, Xml(EscapeXmlText(name)), Xml(EscapeXmlText(value))));
+}
+
+XmlNode TXmlSaveDoc::AddNode(XmlNode parent, std::string_view name, std::string_view attrName,
+                             std::string_view attrValue) {
+    XmlNode node = NewElement(parent, name);
+    SetAttribute(node, attrName, attrValue);
+    return node;
+}
+
+XmlNode TXmlSaveDoc::AddNode(XmlNode parent, std::string_view name, const TXmlNodeAttrs& attrs) {
+    XmlNode node = NewElement(parent, name);
+    for (const auto& attr : attrs) {
+        SetAttribute(node, attr.Name, attr.Value);
+    }
+    return node;
+}
+
+void TXmlSaveDoc::AddTextNode(XmlNode parent, std::string_view name, std::string_view text,
+                              std::string_view attrName, std::string_view attrValue) {
+    AddTextNode(parent, name, text, TXmlNodeAttrs{{std::string(attrName), std::string(attrValue)}});
+}
+
+void TXmlSaveDoc::AddTextNode(XmlNode parent, std::string_view name, std::string_view text,
+                              const TXmlNodeAttrs& attrs) {
+    if (parent == nullptr) {
+        throw std::logic_error("XML text element " + std::string(name) + " without a parent");
+    }
+    XmlNode node = AddNode(parent, name, attrs);
+    if (!text.empty()) {
+        xmlAddChild(node, Checked(xmlNewDocText(doc_, Xml(EscapeXmlText(text)))));
+    }
+}
+
+void TXmlSaveDoc::SaveToFile(const fs::path& path) const {
+    xmlChar* raw = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(doc_, &raw, &size, reinterpret_cast<const char*>(doc_->encoding));
+    const std::unique_ptr<xmlChar, XmlFree> content(raw);
+    if (content == nullptr) {
+        ThrowSaveError(path, EILSEQ);
+    }
+
+    fs::path tempPath;
+    const int fd = CreateTempBeside(path, tempPath);
+    if (fd < 0) {
+        ThrowSaveError(path, errno);
+    }
+    const bool written =
+        WriteAll(fd, content.get(), static_cast<std::size_t>(size)) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
+    const int closeError = errno;
+    if (!written || !closed) {
+        ::unlink(tempPath.c_str());
+        ThrowSaveError(path, !written ? writeError : closeError);
+    }
+    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+        const int renameError = errno;
+        ::unlink(tempPath.c_str());
+        ThrowSaveError(path, renameError);
+    }
+}
+
+} // namespace zr
