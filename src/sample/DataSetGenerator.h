@@ -26,6 +26,7 @@ struct DataSetProfile {
     int accVersionMinor1 = 3;
     int accVersionMinor2 = 0;
     bool mainJournal = false; // takes the caller's journal length; the others keep a small journal
+    bool clerkRights = false; // the demo clerk (operator 12) may open this data set
 };
 
 // The five data sets of the demo installation, in data-list order.
@@ -39,7 +40,8 @@ std::vector<DataSetProfile> SampleDataSets();
 void CreateDataSetDatabase(const std::filesystem::path& fdbFile, const DataSetProfile& profile,
                            std::uint32_t seed, int journalLines);
 
-// Journal length of the main data set when the caller does not choose one.
+// Journal length of the main data set when the caller does not choose one, and of the others.
 inline constexpr int kDefaultJournalLines = 20000;
+inline constexpr int kSmallJournalLines = 600;
 
 } // namespace zr::sample
