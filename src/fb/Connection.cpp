@@ -1,0 +1,82 @@
+#include "fb/Connection.h"
+
+#include "fb/Master.h"
+#include "fb/Transaction.h"
+#include "fb/Xpb.h"
+
+#include <ibase.h>
+
+namespace zr::fb {
+namespace {
+
+constexpr const char* kCharacterSet = "SJIS_0208";
+
+} // namespace
+
+Connection::~Connection() {
+    try {
+        Detach();
+    } catch (const Error&) {
+        // Nothing more can be done about a database that went away.
+    }
+}
+
+void Connection::Attach(const std::string& databaseName, const std::string& user,
+                        const std::string& password) {
+    Open(databaseName, user, password, false, 0);
+}
+
+void Connection::Create(const std::string& databaseName, const std::string& user,
+                        const std::string& password, int pageSize) {
+    Open(databaseName, user, password, true, pageSize);
+}
+
+void Connection::Open(const std::string& databaseName, const std::string& user,
+                      const std::string& password, bool create, int pageSize) {
+    if (IsConnected()) {
+        throw Error("The connection is already open: " + databaseName_);
+    }
+    Status status;
+    Xpb dpb(status, Firebird::IXpbBuilder::DPB);
+    dpb.String(isc_dpb_user_name, user)
+        .String(isc_dpb_password, password)
+        .String(isc_dpb_lc_ctype, kCharacterSet)
+        .Tag(isc_dpb_utf8_filename);
+    if (create) {
+        dpb.Int(isc_dpb_sql_dialect, 3)
+            .Int(isc_dpb_page_size, pageSize)
+            .String(isc_dpb_set_db_charset, kCharacterSet);
+    }
+    Firebird::IProvider* provider = Master()->getDispatcher();
+    try {
+        attachment_ = create ? provider->createDatabase(&status, databaseName.c_str(), dpb.Length(),
+                                                        dpb.Buffer())
+                             : provider->attachDatabase(&status, databaseName.c_str(), dpb.Length(),
+                                                        dpb.Buffer());
+    } catch (...) {
+        provider->release();
+        throw;
+    }
+    provider->release();
+    databaseName_ = databaseName;
+}
+
+void Connection::Detach() {
+    if (!IsConnected()) {
+        return;
+    }
+    for (Transaction* transaction : transactions_) {
+        transaction->RollbackQuietly();
+    }
+    Firebird::IAttachment* attachment = attachment_;
+    attachment_ = nullptr;
+    Status status;
+    try {
+        attachment->detach(&status); // releases the attachment on success
+    } catch (const Error&) {
+        attachment->release();
+        throw;
+    }
+}
+
+} // namespace zr::fb

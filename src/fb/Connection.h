@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+}
+
+namespace zr::fb {
+
+class Transaction;
+
+// One attachment to a database, always with SQL dialect 3 and the character set SJIS_0208
+// (CP932 bytes pass through unchanged; see Query for the conversion to UTF-8).
+// Transactions and queries made on a connection must not outlive it.
+class Connection {
+public:
+    Connection() = default;
+    ~Connection(); // detaches, ignoring errors
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // databaseName as made by MakeDatabaseName (UTF-8). The embedded engine wants the user
+    // "SYSDBA" and takes any password.
+    void Attach(const std::string& databaseName, const std::string& user,
+                const std::string& password);
+    // Creates a new database (default character set SJIS_0208) and stays attached to it.
+    void Create(const std::string& databaseName, const std::string& user,
+                const std::string& password, int pageSize = 8192);
+    // Rolls back the transactions still active on this connection, then detaches. Disconnected
+    // afterwards even when the server could not be told (a lost connection).
+    void Detach();
+    bool IsConnected() const { return attachment_ != nullptr; }
+    // The name given to the last Attach or Create.
+    const std::string& DatabaseName() const { return databaseName_; }
+
+    Firebird::IAttachment* Handle() const { return attachment_; }
+
+private:
+    friend class Transaction;
+    void Open(const std::string& databaseName, const std::string& user, const std::string& password,
+              bool create, int pageSize);
+
+    Firebird::IAttachment* attachment_ = nullptr;
+    std::string databaseName_;
+    std::vector<Transaction*> transactions_;
+};
+
+} // namespace zr::fb

@@ -1,0 +1,20 @@
+#include "fb/Text.h"
+
+#include "platform/Cp932.h"
+
+#include <algorithm>
+
+namespace zr::fb {
+
+std::string DecodeServerText(std::string_view raw) {
+    if (std::all_of(raw.begin(), raw.end(), [](char c) { return (c & 0x80) == 0; })) {
+        return std::string(raw);
+    }
+    try {
+        return Cp932ToUtf8(raw);
+    } catch (const EncodingError&) {
+        return std::string(raw);
+    }
+}
+
+} // namespace zr::fb
