@@ -8,6 +8,16 @@
 namespace zr {
 namespace {
 
+constexpr const char* kMissingText =
+    "アプリケーションの設定ファイル(AppInfo.ini)が見つかりませんでした。\r"
+    "アプリケーションを強制終了します。";
+constexpr const char* kNoOemText =
+    "アプリケーションの設定ファイル(AppInfo.ini)の値を参照できませんでした。\r"
+    "アプリケーションを強制終了します。";
+constexpr const char* kUnreadableText =
+    "アプリケーションの設定ファイル(AppInfo.ini)を参照できませんでした。\r"
+    "アプリケーションを強制終了します。";
+
 constexpr const char* kApplication = "Application";
 constexpr const char* kCompany = "Company";
 constexpr const char* kZaimu = "Zaimu";
@@ -69,6 +79,16 @@ int LoadAppInfo(const std::filesystem::path& exeDir, TAppInfoRec& record) {
     } catch (const std::exception&) {
         return kAppInfoUnreadable;
     }
+}
+
+std::string AppInfoFailureText(int loadResult) {
+    if (loadResult >= kAppInfoLoaded) {
+        return {};
+    }
+    if (loadResult == kAppInfoMissing) {
+        return kMissingText;
+    }
+    return loadResult == kAppInfoNoOem ? kNoOemText : kUnreadableText;
 }
 
 } // namespace zr

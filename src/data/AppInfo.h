@@ -62,4 +62,7 @@ inline constexpr const char* kAppInfoFileName = "AppInfo.ini";
 // stops there), -10 the file could not be read.
 int LoadAppInfo(const std::filesystem::path& exeDir, TAppInfoRec& record);
 
+// The error text that ends the program for a LoadAppInfo result; "" for a loaded file.
+std::string AppInfoFailureText(int loadResult);
+
 } // namespace zr

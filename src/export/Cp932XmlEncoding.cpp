@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <libxml/encoding.h>
 #include <mutex>
+#include <stdexcept>
 
 namespace zr {
 namespace {
@@ -55,8 +56,9 @@ public:
         }
     }
 
-private:
     bool IsOpen() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+private:
     iconv_t cd_;
 };
 
@@ -75,6 +77,9 @@ int Utf8ToCp932(unsigned char* out, int* outlen, const unsigned char* in, int* i
 void RegisterCp932XmlEncoding() {
     static std::once_flag once;
     std::call_once(once, [] {
+        if (!ThreadConverter("CP932", "UTF-8").IsOpen()) {
+            throw std::runtime_error("iconv cannot convert to CP932");
+        }
         // libxml2 keeps the handler (registered under the upper-case name) and looks it up
         // before its built-in and iconv encodings.
         xmlNewCharEncodingHandler(kShiftJisEncoding, Cp932ToUtf8, Utf8ToCp932);

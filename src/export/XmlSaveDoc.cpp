@@ -178,7 +178,7 @@ void TXmlSaveDoc::SaveToFile(const fs::path& path) const {
     xmlDocDumpMemoryEnc(doc_, &raw, &size, reinterpret_cast<const char*>(doc_->encoding));
     const std::unique_ptr<xmlChar, XmlFree> content(raw);
     if (content == nullptr) {
-        ThrowSaveError(path, EILSEQ);
+        ThrowSaveError(path, EINVAL); // the document has no usable encoding
     }
 
     fs::path tempPath;

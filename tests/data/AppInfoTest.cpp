@@ -54,6 +54,19 @@ TEST(LoadAppInfo, ResultTellsWhyNothingUsableWasRead) {
     }
 }
 
+TEST(LoadAppInfo, EachFailureHasItsOwnText) {
+    const std::string end = "\rアプリケーションを強制終了します。";
+    EXPECT_EQ(AppInfoFailureText(kAppInfoLoaded), "");
+    EXPECT_EQ(AppInfoFailureText(kAppInfoMissing),
+              "アプリケーションの設定ファイル(AppInfo.ini)が見つかりませんでした。" + end);
+    EXPECT_EQ(AppInfoFailureText(kAppInfoNoOem),
+              "アプリケーションの設定ファイル(AppInfo.ini)の値を参照できませんでした。" + end);
+    for (const int result : {-2, kAppInfoUnreadable}) {
+        EXPECT_EQ(AppInfoFailureText(result),
+                  "アプリケーションの設定ファイル(AppInfo.ini)を参照できませんでした。" + end);
+    }
+}
+
 TEST(LoadAppInfo, NumbersDefaultWhenMissingOrNotNumbers) {
     test::TestFolder folder;
     WriteFile(folder.Path() / "AppInfo.ini",
