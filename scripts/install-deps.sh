@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
     g++ cmake make pkg-config
     libgtest-dev libbenchmark-dev
-    firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+    firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
+    iproute2 procps
     libxml2-dev libcli11-dev
     qt6-base-dev fonts-noto-cjk xvfb xauth
 )
