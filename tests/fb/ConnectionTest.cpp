@@ -2,8 +2,11 @@
 #include "fb/DatabaseName.h"
 #include "fb/Error.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zr::fb {
 namespace {
@@ -41,14 +44,41 @@ TEST(ConnectionTest, AttachesDetachesAndRefusesASecondOpen) {
     second.Detach(); // twice is harmless
 }
 
-TEST(ConnectionTest, EmbeddedEngineUsesALockFolderOfTheUsersOwn) {
-    test::TempDatabase db;
-    const char* lock = std::getenv("FIREBIRD_LOCK");
-    ASSERT_NE(lock, nullptr);
-    struct stat info {};
-    ASSERT_EQ(::stat(lock, &info), 0);
-    EXPECT_TRUE(S_ISDIR(info.st_mode));
-    EXPECT_EQ(info.st_uid, ::getuid());
+// The engine's default lock folder belongs to the firebird group; CI runs as root and would
+// not notice. Run the attach test again in a child process as an ordinary user with no lock
+// folder chosen.
+TEST(ConnectionTest, OrdinaryUserCanUseTheEmbeddedEngine) {
+    const char* root = std::getenv("ZR_TEST_TMP");
+    const std::filesystem::path folder = std::filesystem::path(root ? root : "/tmp") /
+                                         ("fb-ordinary-user." + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string filter =
+        "--gtest_filter=ConnectionTest.AttachesDetachesAndRefusesASecondOpen";
+    const std::string tmp = "ZR_TEST_TMP=" + folder.string();
+    const std::string home = "HOME=" + folder.string();
+    char* const argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()),
+                          nullptr};
+    char* const envp[] = {const_cast<char*>(tmp.c_str()), const_cast<char*>(home.c_str()), nullptr};
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::getuid() == 0 && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)) {
+            ::_exit(126);
+        }
+        ::execve(argv[0], argv, envp);
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace
