@@ -9,4 +9,7 @@ namespace zr::cli {
 // Each command group adds its subcommands to the application; a subcommand's callback stores
 // the process exit code in exitCode. Declare one Add...Commands per group here and call it
 // from main.
+
+// sample create: the demo accounting installation.
+void AddSampleCommands(CLI::App& app, int& exitCode);
 } // namespace zr::cli

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     CLI::App app{"zenomu-rendo-cli: the export of zenomu-rendo without a window"};
     app.require_subcommand(1);
     int exitCode = 0;
+    zr::cli::AddSampleCommands(app, exitCode);
 
     CLI11_PARSE(app, argc, argv);
     return exitCode;

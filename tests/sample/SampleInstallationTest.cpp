@@ -68,34 +68,15 @@ void ExpectNoLeftoversBeside(const fs::path& dataRoot) {
     }
 }
 
-// One installation that the read-only tests share.
-class SampleInstallationTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        const char* root = std::getenv("ZR_TEST_TMP");
-        appData_ = new fs::path(
-            fs::path(root != nullptr && *root != '\0' ? root : fs::temp_directory_path().string()) /
-            ("SampleInstallationTest." + std::to_string(::getpid())));
-        fs::remove_all(*appData_);
-        installation_ = new SampleInstallation(CreateSampleInstallation(Options(*appData_)));
-    }
-    static void TearDownTestSuite() {
-        fs::remove_all(*appData_);
-        delete installation_;
-        delete appData_;
-    }
-
-    static fs::path* appData_;
-    static SampleInstallation* installation_;
-};
-
-fs::path* SampleInstallationTest::appData_ = nullptr;
-SampleInstallation* SampleInstallationTest::installation_ = nullptr;
-
-TEST_F(SampleInstallationTest, LaysOutTheFoldersAndSettingsThePrograms) {
-    const fs::path root = *appData_ / HomeDir();
-    EXPECT_EQ(installation_->dataRoot, root);
-    EXPECT_EQ(installation_->sysDir, root / "data");
+// Folders, settings and registry as the programs look for them, and a data list, folders and
+// information files that tell the same story: the programs find a data set's list row from its
+// folder (…/data/0003 is REC 3).
+TEST(SampleInstallationTest, CreatesACompleteInstallation) {
+    test::TestFolder folder;
+    const SampleInstallation installation = CreateSampleInstallation(Options(folder.Path()));
+    const fs::path root = folder.Path() / HomeDir();
+    EXPECT_EQ(installation.dataRoot, root);
+    EXPECT_EQ(installation.sysDir, root / "data");
     for (const char* folder : {"ini", "log", "temp", "data"}) {
         EXPECT_TRUE(fs::is_directory(root / folder)) << folder;
     }
@@ -114,24 +95,20 @@ TEST_F(SampleInstallationTest, LaysOutTheFoldersAndSettingsThePrograms) {
     EXPECT_EQ(registry.SubKeys("SOFTWARE\\Tavrel"), std::vector<std::string>{"QdZaimu0901"});
     EXPECT_EQ(registry.ReadString("SOFTWARE\\Tavrel\\QdZaimu0901", "Product"), "クエンダ財務");
     EXPECT_EQ(registry.ReadString("SOFTWARE\\Tavrel\\QdZaimu0901", "Version"), "9.1.0");
-}
 
-// The data list, the folders and the information files must tell the same story: the
-// programs find a data set's list row from its folder (…/data/0003 is REC 3).
-TEST_F(SampleInstallationTest, DataListAgreesWithTheDataSetFolders) {
-    ASSERT_EQ(installation_->dataSets.size(), SampleDataSets().size());
+    ASSERT_EQ(installation.dataSets.size(), SampleDataSets().size());
     fb::Connection connection;
-    connection.Attach((installation_->sysDir / "qdaccdef.fdb").string(), "SYSDBA", "");
+    connection.Attach((installation.sysDir / "qdaccdef.fdb").string(), "SYSDBA", "");
     fb::Transaction transaction(connection);
     transaction.Start();
     fb::Query row(transaction);
     row.Prepare("SELECT PASNAME,SHOUGOU,DATATYPE,NENDO,KISHU,VER_TEXT FROM DATALIST "
                 "WHERE REC=:REC AND GROUPID=10000");
-    for (const auto& dataSet : installation_->dataSets) {
+    for (const auto& dataSet : installation.dataSets) {
         SCOPED_TRACE(dataSet.folder.string());
         char code[8];
         std::snprintf(code, sizeof code, "%.4d", dataSet.rec);
-        EXPECT_EQ(dataSet.folder, installation_->sysDir / code);
+        EXPECT_EQ(dataSet.folder, installation.sysDir / code);
         EXPECT_TRUE(fs::is_regular_file(dataSet.folder / "qdacc.fdb"));
 
         const IniFile info(dataSet.folder / "qdacc.ini");
@@ -153,12 +130,13 @@ TEST_F(SampleInstallationTest, DataListAgreesWithTheDataSetFolders) {
     }
 }
 
-TEST_F(SampleInstallationTest, SameSeedGivesTheSameJournals) {
-    test::TestFolder other;
-    const SampleInstallation again = CreateSampleInstallation(Options(other.Path()));
-    ASSERT_EQ(again.dataSets.size(), installation_->dataSets.size());
+TEST(SampleInstallationTest, SameSeedGivesTheSameJournals) {
+    test::TestFolder folder;
+    const SampleInstallation first = CreateSampleInstallation(Options(folder.Path() / "a"));
+    const SampleInstallation again = CreateSampleInstallation(Options(folder.Path() / "b"));
+    ASSERT_EQ(again.dataSets.size(), first.dataSets.size());
     for (std::size_t i = 0; i < again.dataSets.size(); ++i) {
-        const auto rows = JournalRows(installation_->dataSets[i].folder / "qdacc.fdb");
+        const auto rows = JournalRows(first.dataSets[i].folder / "qdacc.fdb");
         EXPECT_FALSE(rows.empty());
         EXPECT_EQ(JournalRows(again.dataSets[i].folder / "qdacc.fdb"), rows)
             << again.dataSets[i].folder;
@@ -167,24 +145,26 @@ TEST_F(SampleInstallationTest, SameSeedGivesTheSameJournals) {
 
 TEST(SampleInstallationInputTest, ExistingInstallationIsReplacedOnlyWithForce) {
     test::TestFolder folder;
-    const SampleInstallation first = CreateSampleInstallation(Options(folder.Path()));
-    const fs::path marker = first.dataRoot / "ini" / "marker.txt";
+    const fs::path dataRoot = folder.Path() / HomeDir();
+    fs::create_directories(dataRoot / "data");
+    const fs::path marker = dataRoot / "data" / "marker.txt";
     std::ofstream(marker) << "kept";
 
     try {
         CreateSampleInstallation(Options(folder.Path()));
-        ADD_FAILURE() << "a second installation was made without --force";
+        ADD_FAILURE() << "an existing installation was replaced without --force";
     } catch (const SampleError& error) {
         EXPECT_EQ(error.GetKind(), SampleError::Kind::AlreadyExists);
-        EXPECT_NE(std::string(error.what()).find(first.dataRoot.string()), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find(dataRoot.string()), std::string::npos);
     }
     EXPECT_TRUE(fs::exists(marker));
-    ExpectNoLeftoversBeside(first.dataRoot);
+    ExpectNoLeftoversBeside(dataRoot);
 
-    const SampleInstallation second = CreateSampleInstallation(Options(folder.Path(), true));
+    const SampleInstallation replaced = CreateSampleInstallation(Options(folder.Path(), true));
+    EXPECT_EQ(replaced.dataRoot, dataRoot);
     EXPECT_FALSE(fs::exists(marker));
-    EXPECT_TRUE(fs::is_regular_file(second.sysDir / "qdaccdef.fdb"));
-    ExpectNoLeftoversBeside(second.dataRoot);
+    EXPECT_TRUE(fs::is_regular_file(replaced.sysDir / "qdaccdef.fdb"));
+    ExpectNoLeftoversBeside(dataRoot);
 }
 
 TEST(SampleInstallationInputTest, FolderThatCannotBeWrittenIsRefusedCleanly) {
