@@ -1,10 +1,12 @@
 #pragma once
 
+#include "data/AccInfo.h"
 #include "data/AppConstants.h"
 #include "data/AppInfo.h"
 #include "data/SystemDef.h"
 
 #include <cstdint>
+#include <string>
 
 namespace zr {
 
@@ -17,6 +19,9 @@ struct AppContext {
     zr::EnvKind EnvKind = zr::EnvKind::StandAlone;
     std::uint8_t SysMode = 0; // the shared-data steps run only in mode 0
     bool PartnerEdition = false;
+    // The open data set (filled by TDM::fnGetAccInfo) and its version "%d.%d.%d".
+    TACCINF AccInf;
+    std::string DataVersion;
 };
 
 } // namespace zr

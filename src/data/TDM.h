@@ -1,0 +1,152 @@
+#pragma once
+
+#include "data/AccInfo.h"
+#include "data/AppContext.h"
+#include "data/EraTable.h"
+#include "data/SettingValue.h"
+#include "fb/Connection.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace zr {
+
+// One row of SYSTEMINI.
+struct TSystemIniRec {
+    std::int32_t REC = 0;
+    std::int32_t RESERVE1 = 0, RESERVE2 = 0, RESERVE3 = 0, RESERVE4 = 0, RESERVE5 = 0;
+    std::string SSTR;
+};
+
+// Where a data set stands in the data list: REC, and ROWNO for a child of a merged data set.
+struct TDataListEntry {
+    std::int32_t REC = 0;
+    std::int32_t ROWNO = 0;
+};
+
+// What LOGONUSERTEST answers: NUM 1 (or 0) logged on, -1 unknown operator or wrong password,
+// -3 logged on already.
+struct TLogonTestResult {
+    std::int32_t NUM = 0;
+    std::int32_t LOGINCODE = 0;
+    std::int32_t JOBLEVEL = 0;
+};
+
+// The host's data verification routine: (server, data folder, quiet) -> 1 sound, 0 damaged.
+using TDataCheckHook =
+    std::function<int(const std::string& server, const std::string& folder, bool quiet)>;
+
+// The database module: owns the connections to the system database and to the open data set,
+// their transactions and the working queries, and fills the descriptor records of the context.
+//
+// Failures are reported where they happen, through the error reports of DbErrorReport.h:
+//   void ReportDbError(TDM& dm, const fb::Error& error, const std::string& where,
+//                      const std::string& message, bool allowReconnect = true);
+//   void ShowErrorDetail(const std::string& message, const std::string& detail,
+//                        MessageIcon icon = MessageIcon::Error);
+// Opening and closing a data set with "register use" writes the usage record through
+// DataInfomation.h:
+//   void RegisterDataSetUse(TDM& dm, const std::string& folder, std::uint8_t status);
+//     (builds the record from the open data set with status, OpCode and OpName; writes it to
+//      the folder's information file only when EnvKind is 0)
+// and fnGetAccInfo reads the data set's settings store through AccReg.h:
+//   SettingValue GetAccReg(TDM& dm, const std::string& group, const std::string& code,
+//                          const std::string& type, const std::string& defaultText);
+class TDM {
+public:
+    explicit TDM(AppContext& context);
+    ~TDM();
+    TDM(const TDM&) = delete;
+    TDM& operator=(const TDM&) = delete;
+
+    AppContext& Context() const { return context_; }
+    TSystemDef& SysDef() const { return context_.SystemDef; }
+
+    // The system database and its transaction (read_committed, rec_version, nowait).
+    fb::Connection IBDatabaseDEF;
+    fb::Transaction IBTransactionDEF{IBDatabaseDEF, fb::TransactionKind::ReadCommitted};
+    // The open data set and its transactions: the default one (read_committed, rec_version,
+    // nowait), the snapshot (concurrency, nowait) and the table-stable one (write, consistency).
+    fb::Connection IBDatabaseDAT;
+    fb::Transaction IBTransactionDAT{IBDatabaseDAT, fb::TransactionKind::ReadCommitted};
+    fb::Transaction IBTransactionDATSS{IBDatabaseDAT, fb::TransactionKind::Concurrency};
+    fb::Transaction IBTransactionDATStable{IBDatabaseDAT, fb::TransactionKind::Consistency};
+    // Working queries the other parts of the program share.
+    fb::Query IBQSysDefGet{IBTransactionDEF};
+    fb::Query IBQSysDefPut{IBTransactionDEF};
+    fb::Query QueryDef{IBTransactionDEF};
+    fb::Query IBQACC1{IBTransactionDAT};
+    fb::Query IBQACC2{IBTransactionDAT};
+    fb::Query IBQACC3{IBTransactionDAT};
+
+    // Set by the wizard while its main form exists; CheckDataSet runs it.
+    TDataCheckHook DataCheckHook;
+
+    // File names of a data-set database and of the system database.
+    std::string DataFileName() const;
+    std::string SysFileName() const;
+    // How a database file in folder on server is named to the client (server empty:
+    // ServerName).
+    std::string DatabaseName(const std::string& server, const std::string& folder,
+                             const std::string& file) const;
+
+    // Opens the system database (already open: true). quiet: failures are reported and give
+    // false instead of being passed on.
+    bool fnAccDefConnected(const std::string& server = {}, bool quiet = false);
+    // Opens a data set (server empty: ServerName, folder empty: DataPath); false on failure,
+    // which has been reported.
+    bool fnAccDatConnected(const std::string& server, const std::string& folder, bool registerUse);
+    // Records the close (when recordUse) and disconnects the data set. Always true.
+    bool CloseDataSet(const std::string& folder, bool recordUse);
+    // Closes the system database.
+    void CloseSystem();
+
+    // Checks an operator's code and password against the system database and registers the
+    // logon (LOGONUSERTEST). Database errors are passed on; the transaction is left as found.
+    TLogonTestResult LogonUserTest(std::int32_t opCode, const std::string& password);
+
+    bool fnGetSysDef();
+    bool fnPutSysDef();
+    void DeleteLogonInfo();
+    bool fnGetAccInfo();
+    bool HasDataRights();
+    std::string fnGetDataBaseVer();
+
+    SettingValue funcGetSysReg(const std::string& key, const std::string& type, std::int32_t opKey,
+                               const std::string& defaultText);
+    SettingValue funcGetSysReg(const std::string& key, const std::string& type,
+                               const std::string& defaultText);
+    bool funcPutSysReg(const std::string& key, const std::string& type, const SettingValue& value,
+                       std::int32_t opKey);
+    bool GetSysIni(TSystemIniRec& row);
+    bool SetSysIni(const TSystemIniRec& row);
+
+    void LoadEraTable();
+    const TEraTable& EraTable() const { return eras_; }
+
+    TDataListEntry FindDataListEntry(const std::string& folder);
+    int CheckDataSet(const std::string& server, const std::string& folder, bool force, bool quiet);
+    std::string fnGetAccTotalName(const std::string& group, const std::string& column);
+    // The account playing the fixed part name in the open data set (empty when none).
+    TSystemAccount SetSystemCode(const std::string& name);
+
+    // File operations: on this machine in stand-alone work, through the system database's
+    // procedures in client/server work.
+    bool FileExists(const std::string& path);
+    bool CopyFile(const std::string& from, const std::string& to);
+    bool DeleteFile(const std::string& path);
+    bool MoveFile(const std::string& from, const std::string& to);
+    bool DirectoryExists(const std::string& path);
+    bool CreateDir(const std::string& path);
+    bool RemoveDir(const std::string& path);
+    std::string ShortFileName(const std::string& path);
+
+private:
+    AppContext& context_;
+    TEraTable eras_;
+};
+
+} // namespace zr
