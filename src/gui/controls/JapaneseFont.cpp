@@ -10,7 +10,10 @@ constexpr int kPointSize = 9;
 
 int Preference(const QString& family, bool fixedPitch) {
     int score = 0;
-    if (QFontDatabase::isFixedPitch(family) == fixedPitch) {
+    // CJK fonts with half-width Latin are not flagged fixed-pitch; their names say it.
+    const bool fixed =
+        QFontDatabase::isFixedPitch(family) || family.contains(QLatin1String("Mono"));
+    if (fixed == fixedPitch) {
         score += 4;
     }
     // Pan-CJK families cover Japanese too but draw some kanji in their Chinese forms.

@@ -223,7 +223,7 @@ void TxKikanPanel16::SetKakuteiFontColor(const QColor& color) {
 QSize TxKikanPanel16::sizeHint() const {
     // Wide enough for two digits, tall enough for a kanji of the panel's font.
     const QFontMetrics metrics(font());
-    const int cellWidth = std::max(14, metrics.horizontalAdvance(QStringLiteral("12")) + 4);
+    const int cellWidth = std::max(14, metrics.horizontalAdvance(QStringLiteral("12")) + 6);
     const int cellHeight = std::max(16, metrics.height());
     return {kCellCount * cellWidth + 8, cellHeight + 6};
 }
