@@ -25,9 +25,11 @@ struct Form {
         layout->addWidget(panel);
         layout->addWidget(next);
     }
+    // Focus only lives in the active window.
     bool Show() {
         window.show();
-        return QTest::qWaitForWindowExposed(&window);
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
     }
 };
 

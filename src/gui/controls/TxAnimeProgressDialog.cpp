@@ -45,7 +45,6 @@ QString TxAnimeProgressDialog::ProgressAnimationFile() {
 }
 
 void TxAnimeProgressDialog::Show(QWidget* owner) {
-    owner_ = owner;
     QWidget* ownerWindow = owner != nullptr ? owner->window() : nullptr;
     parentHandle_ = ownerWindow != nullptr && ownerWindow->isVisible() ? ownerWindow : nullptr;
 

@@ -63,7 +63,6 @@ private:
     void ShowModal();
     void ReleaseForm();
 
-    QPointer<QWidget> owner_;
     QPointer<QWidget> parentHandle_;
     QPointer<TxProgressForm> form_;
     int referenceHeight_ = 100;
