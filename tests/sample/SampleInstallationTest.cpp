@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/RegistryStore.h"
 #include "platform/SystemPaths.h"
+#include "sample/SystemDatabase.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -127,6 +128,37 @@ TEST(SampleInstallationTest, CreatesACompleteInstallation) {
         EXPECT_EQ(row.FieldByName("VER_TEXT").AsString(), info.ReadString("DATAINFO", "VERSION1"));
         EXPECT_GT(info.ReadInteger("DATAINFO", "SIWAKE", 0), 0);
         row.Close();
+    }
+}
+
+// Operator 12 (job level 1) may open data set 0001 only; operator 11 (job level 9) needs no
+// rights rows. The rights check runs in the data set with the operator code the program holds.
+TEST(SampleInstallationTest, ClerkHasRightsToTheFirstDataSetOnly) {
+    test::TestFolder folder;
+    const SampleInstallation installation = CreateSampleInstallation(Options(folder.Path()));
+    {
+        fb::Connection system;
+        system.Attach((installation.sysDir / "qdaccdef.fdb").string(), "SYSDBA", "");
+        fb::Transaction transaction(system);
+        transaction.Start();
+        fb::Query allRights(transaction);
+        allRights.Prepare("SELECT RESERVE1 FROM SYSTEMINI WHERE REC=20");
+        allRights.Open();
+        ASSERT_TRUE(allRights.Next());
+        EXPECT_EQ(allRights.Fields(0).AsInt(), 0);
+    }
+    for (const auto& dataSet : installation.dataSets) {
+        fb::Connection connection;
+        connection.Attach((dataSet.folder / "qdacc.fdb").string(), "SYSDBA", "");
+        fb::Transaction transaction(connection);
+        transaction.Start();
+        fb::Query rights(transaction);
+        rights.Prepare("SELECT OD.OPCODE,OD.SCODE FROM OPDEFSISETU OD "
+                       "INNER JOIN OPLICENSE OL ON (OD.OPCODE=OL.OPCODE) "
+                       "WHERE OD.OPCODE=:OPCODE");
+        rights.SetInt("OPCODE", kSampleGroupId * 10000 + 12);
+        rights.Open();
+        EXPECT_EQ(rights.Next(), dataSet.rec == 1) << dataSet.folder;
     }
 }
 
