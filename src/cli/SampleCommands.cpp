@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -51,8 +52,10 @@ struct SampleCreateArgs {
 
 int RunSampleCreate(SampleCreateArgs& args) {
     if (!args.appData.empty()) {
-        // The programs find the installation through the same variable.
-        setenv("ZENOMU_APPDATA", args.appData.c_str(), 1);
+        // The programs find the installation through the same variable. The folders are
+        // written into the settings and the data list, so they must not depend on where this
+        // command happened to run.
+        setenv("ZENOMU_APPDATA", std::filesystem::absolute(args.appData).c_str(), 1);
     }
     args.options.appDataDir = CommonAppDataDir();
     try {
