@@ -5,7 +5,6 @@
 #include "fb/SqlText.h"
 #include "fb/Text.h"
 #include "fb/Transaction.h"
-#include "platform/Cp932.h"
 
 #include <algorithm>
 #include <cstring>
@@ -209,7 +208,7 @@ void Query::Prepare(std::string_view sql) {
     if (!connection.IsConnected()) {
         throw Error("The database is not connected.");
     }
-    const std::string text = Utf8ToCp932(positional.sql);
+    const std::string text = EncodeForServer(positional.sql);
     Firebird::ITransaction* transaction = q.ActiveTransaction();
     Status status;
     q.attachment = connection.Handle();
@@ -241,7 +240,7 @@ const std::string& Query::Sql() const {
 void Query::SetString(std::string_view name, std::string_view utf8) {
     ParamValue value;
     value.kind = ParamValue::Kind::Text;
-    value.bytes = Utf8ToCp932(utf8);
+    value.bytes = EncodeForServer(utf8);
     impl_->Set(name, std::move(value));
 }
 

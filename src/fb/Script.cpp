@@ -3,8 +3,8 @@
 #include "fb/Connection.h"
 #include "fb/SqlText.h"
 #include "fb/Status.h"
+#include "fb/Text.h"
 #include "fb/Transaction.h"
-#include "platform/Cp932.h"
 
 #include <algorithm>
 #include <array>
@@ -135,7 +135,7 @@ void Run(Connection& connection, Transaction& transaction, const std::string& sq
     if (!transaction.InTransaction()) {
         transaction.Start();
     }
-    const std::string text = Utf8ToCp932(sql);
+    const std::string text = EncodeForServer(sql);
     Status status;
     Firebird::IStatement* statement = connection.Handle()->prepare(
         &status, transaction.Handle(), static_cast<unsigned>(text.size()), text.c_str(), 3,

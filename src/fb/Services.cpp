@@ -1,10 +1,12 @@
 #include "fb/Services.h"
 
+#include "fb/Connection.h"
 #include "fb/Master.h"
 #include "fb/Text.h"
 #include "fb/Xpb.h"
 
 #include <ibase.h>
+#include <optional>
 
 namespace zr::fb {
 namespace {
@@ -56,6 +58,24 @@ std::vector<std::string> ReadLines(Firebird::IService* service, Status& status) 
     }
 }
 
+// The embedded engine releases the database of a local service in a thread of its own after
+// the service has ended; a process that ends meanwhile crashes in the engine (Firebird's own
+// fbsvcmgr does so too). An attachment of our own waits for that release, so one is made and
+// dropped after every local service.
+struct WaitForRelease {
+    const std::string& databaseFile;
+    const std::string& user;
+    const std::string& password;
+    ~WaitForRelease() {
+        try {
+            Connection connection;
+            connection.Attach(databaseFile, user, password);
+        } catch (const Error&) {
+            // A file the service could not read either: nothing was left to release.
+        }
+    }
+};
+
 } // namespace
 
 Services::Services(std::string server, std::string user, std::string password)
@@ -78,6 +98,10 @@ std::vector<std::string> Services::Run(const std::string& databaseFile, bool onl
         .String(isc_spb_password, password_)
         .Tag(isc_spb_utf8_filename);
 
+    std::optional<WaitForRelease> waitForRelease;
+    if (local) {
+        waitForRelease.emplace(WaitForRelease{databaseFile, user_, password_});
+    }
     Firebird::IProvider* provider = Master()->getDispatcher();
     ServiceAttachment attachment{nullptr};
     try {
@@ -99,7 +123,8 @@ std::vector<std::string> Services::Run(const std::string& databaseFile, bool onl
                  isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_ignore_checksum);
     }
     attachment.service->start(&status, startSpb.Length(), startSpb.Buffer());
-    return ReadLines(attachment.service, status);
+    std::vector<std::string> lines = ReadLines(attachment.service, status);
+    return lines;
 }
 
 } // namespace zr::fb

@@ -1,5 +1,6 @@
 #include "fb/Text.h"
 
+#include "fb/Error.h"
 #include "platform/Cp932.h"
 
 #include <algorithm>
@@ -14,6 +15,14 @@ std::string DecodeServerText(std::string_view raw) {
         return Cp932ToUtf8(raw);
     } catch (const EncodingError&) {
         return std::string(raw);
+    }
+}
+
+std::string EncodeForServer(std::string_view utf8) {
+    try {
+        return Utf8ToCp932(utf8);
+    } catch (const EncodingError& error) {
+        throw Error(std::string("Text that has no Shift_JIS form: ") + error.what());
     }
 }
 

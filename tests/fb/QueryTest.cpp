@@ -193,6 +193,7 @@ TEST_F(QueryTest, NamedParametersBindByNameAtEveryPosition) {
     EXPECT_EQ(q.FieldByName("A").AsInt(), 3);
 
     EXPECT_THROW(q.SetInt("NOPE", 1), Error);
+    EXPECT_THROW(q.SetString("S", "\U0001F600"), Error); // no Shift_JIS form
 }
 
 TEST_F(QueryTest, SelectableProcedureAndExecuteProcedureOutputs) {
