@@ -1,0 +1,161 @@
+#include "data/DbErrorReport.h"
+
+#include "data/DbErrorExplanation.h"
+#include "data/ErrorLogFile.h"
+#include "data/TDM.h"
+#include "fb/Error.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+namespace zr {
+namespace {
+
+constexpr const char* kLogStem = "ErrFbAccess";
+constexpr const char* kDetailHeading = "[詳細情報]";
+constexpr const char* kDetailCode = "IBXエラーコード:";
+constexpr const char* kShutdownNotice =
+    "\r\r[OK]ボタンを押すとアプリケーションの終了処理に入ります。（[OK]後、何回かメッセージが表示"
+    "される場合があります）\rアプリケーションが終了しましたら再起動して下さい。\r";
+constexpr const char* kConnectionLost = "何らかの原因でネットワークが物理的に切断されている か "
+                                        "Firebirdサービス(RDBMS)との通信が切断されました。";
+constexpr const char* kStandAloneNote =
+    "\r※注意 共有サーバーのデータ利用時は自動保管されません。\r";
+constexpr int kCloseAttempts = 5;
+
+bool shutdownStarted = false;
+// Reopening a connection reports its own failure; that report must not reconnect again.
+bool reconnecting = false;
+std::function<void()> applicationEnd;
+
+void EndApplication() {
+    if (applicationEnd) {
+        applicationEnd();
+    } else {
+        std::exit(EXIT_FAILURE);
+    }
+}
+
+void ShowShutdown(TDM& dm, std::string message) {
+    if (dm.Context().EnvKind == EnvKind::StandAlone) {
+        message += kStandAloneNote;
+    }
+    Ui().ShowMessage(message, "", MessageIcon::Error, MessageButtons::Ok);
+}
+
+void WriteAccessLog(TDM& dm, const fb::Error& error, const std::string& where,
+                    const std::string& explanation) {
+    const TSystemDef& sys = dm.SysDef();
+    // The two version texts stay empty: nothing here fills them.
+    const std::vector<std::string> lines = {
+        LogTimeText() + "," + sys.ComputerName + "," + std::to_string(sys.OpCode) + ",AppVer=" +
+            ",DBName=" + sys.ServerName + ":" + dm.IBDatabaseDAT.DatabaseName() + ",DataVer=",
+        "Error=" + where + " [" + std::to_string(error.ErrorCode()) + "] (" +
+            std::to_string(error.SqlCode()) + ") " + explanation + "," + error.what(),
+    };
+    const std::filesystem::path folder = sys.LogDir;
+    try {
+        WriteLogLines(folder / (std::string(kLogStem) + ".log"), lines, true);
+        WriteLogLines(folder / (std::string(kLogStem) + ".txt"), lines, false);
+    } catch (const std::exception&) {
+        // The report itself must reach the operator even when the log folder is gone.
+    }
+}
+
+// Closes a connection that still says it is connected, at most kCloseAttempts times; true when
+// it is closed.
+bool ForceClosed(fb::Connection& connection) {
+    for (int attempt = 0; attempt < kCloseAttempts && connection.IsConnected(); ++attempt) {
+        try {
+            connection.Detach();
+        } catch (const fb::Error&) {
+        }
+    }
+    return !connection.IsConnected();
+}
+
+// False when a connection could not be closed and opened again.
+bool Reconnect(TDM& dm) {
+    TSystemDef& sys = dm.SysDef();
+    if (!ForceClosed(dm.IBDatabaseDEF) || !dm.fnAccDefConnected(sys.ServerName, true)) {
+        return false;
+    }
+    if (!dm.IBDatabaseDAT.IsConnected()) {
+        return true; // no data set open, nothing to restore
+    }
+    return ForceClosed(dm.IBDatabaseDAT) &&
+           dm.fnAccDatConnected(sys.ServerName, sys.DataPath, false);
+}
+
+} // namespace
+
+bool DbShutdownStarted() {
+    return shutdownStarted;
+}
+
+void SetApplicationEnd(std::function<void()> end) {
+    applicationEnd = std::move(end);
+}
+
+void ShowErrorDetail(const std::string& message, const std::string& detail, MessageIcon icon) {
+    if (message.empty() && detail.empty()) {
+        return;
+    }
+    std::string text = message;
+    if (!detail.empty()) {
+        text += std::string("\r\r") + kDetailHeading + "\r" + detail;
+    }
+    Ui().ShowMessage(text, "", icon, MessageButtons::Ok);
+}
+
+void ReportDbError(TDM& dm, const fb::Error& error, const std::string& where,
+                   const std::string& message, bool allowReconnect) {
+    if (shutdownStarted) {
+        return;
+    }
+    const std::int64_t code = error.ErrorCode();
+    const std::string explanation = DbErrorExplanation(code, error.SqlCode());
+    WriteAccessLog(dm, error, where, explanation);
+
+    // The code that matters may sit behind a more specific one in the status vector.
+    const bool consistency =
+        error.HasCode(fb::codes::kInternalConsistency) || code == fb::codes::kInternalConsistency;
+    const bool connectionLost =
+        error.HasCode(fb::codes::kConnectionLost) || code == fb::codes::kConnectionLost;
+
+    std::string text = message;
+    if (consistency) {
+        shutdownStarted = true;
+        text = explanation + kShutdownNotice;
+    }
+    if (!text.empty()) {
+        if (shutdownStarted) {
+            ShowShutdown(dm, text);
+        } else if (!connectionLost) {
+            ShowErrorDetail(text, kDetailCode + std::to_string(code) + "\r" + error.what() + "\r" +
+                                      explanation);
+        }
+    }
+    if (shutdownStarted) {
+        EndApplication();
+        return;
+    }
+    if (!allowReconnect || !connectionLost || reconnecting) {
+        return;
+    }
+    reconnecting = true;
+    bool restored = false;
+    try {
+        restored = Reconnect(dm);
+    } catch (const std::exception&) {
+    }
+    reconnecting = false;
+    if (!restored) {
+        shutdownStarted = true;
+        ShowShutdown(dm, std::string(kConnectionLost) + kShutdownNotice);
+        EndApplication();
+    }
+}
+
+} // namespace zr

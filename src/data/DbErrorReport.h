@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/UiPort.h"
+
+#include <functional>
+#include <string>
+
+namespace zr {
+
+class TDM;
+namespace fb {
+class Error;
+}
+
+// Reports a failed database operation where it happened: two lines to the log files
+// "ErrFbAccess.log" (appended) and "ErrFbAccess.txt" (replaced) in the log folder, then message
+// with the error's details. An internal consistency check (335544333) starts the shutdown: the
+// message says so and the application ends. A lost connection (335544721) shows nothing; when
+// allowReconnect, the system and the data connection are closed and opened again, and when that
+// fails the shutdown starts. Once the shutdown has started every report does nothing.
+// An empty message logs only.
+void ReportDbError(TDM& dm, const fb::Error& error, const std::string& where,
+                   const std::string& message, bool allowReconnect = true);
+
+// message, and below it "[詳細情報]" and detail when there is one, in a box with an OK button.
+// Nothing when both are empty.
+void ShowErrorDetail(const std::string& message, const std::string& detail,
+                     MessageIcon icon = MessageIcon::Error);
+
+// True once a database error report has started the shutdown.
+bool DbShutdownStarted();
+
+// What ending the application means for the program running the core (the wizard closes its main
+// window). Without one the process exits with status 1.
+void SetApplicationEnd(std::function<void()> end);
+
+} // namespace zr
