@@ -54,6 +54,20 @@ std::string Trimmed(std::string_view text) {
     return first < last ? std::string(first, last) : std::string();
 }
 
+// The text after "SET TERM", comments left out.
+std::string NewTerminator(std::string_view statement) {
+    std::string code;
+    ScanSql(statement, [&](SqlPiece kind, std::string_view piece) {
+        if (kind != SqlPiece::Comment) {
+            code += piece;
+        }
+    });
+    std::string upper = code;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return Trimmed(std::string_view(code).substr(upper.find("TERM") + 4));
+}
+
 // Splits while scanning, since "SET TERM" changes the terminator for the text after it.
 class Splitter {
 public:
@@ -97,10 +111,7 @@ private:
         if (hasCode_) {
             const std::vector<std::string> words = SqlWords(current_);
             if (words.size() >= 2 && words[0] == "SET" && words[1] == "TERM") {
-                std::string upper = current_;
-                std::transform(upper.begin(), upper.end(), upper.begin(),
-                               [](unsigned char c) { return std::toupper(c); });
-                terminator_ = Trimmed(std::string_view(current_).substr(upper.find("TERM") + 4));
+                terminator_ = NewTerminator(current_);
                 if (terminator_.empty()) {
                     throw Error("Line " + std::to_string(startLine_) +
                                 ": SET TERM without a terminator.");

@@ -14,7 +14,7 @@ TEST(ScriptTest, SplitsAtTheCurrentTerminatorOutsideLiteralsAndComments) {
     const char* script = "SET SQL DIALECT 3;\n"
                          "/* a; comment */ CREATE TABLE T (A VARCHAR(5));\n"
                          "INSERT INTO T VALUES (';^');  -- trailing; comment\n"
-                         "SET TERM ^ ;\n"
+                         "/* TERMINATOR */ SET TERM ^ ;\n"
                          "CREATE PROCEDURE P AS BEGIN\n  INSERT INTO T VALUES ('x');\nEND^\n"
                          "set term ; ^\n"
                          "COMMIT;\n";
