@@ -1,0 +1,198 @@
+#include "DataSetTestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace zr::sample::test {
+namespace {
+
+const char* const kKessan = "SELECT * FROM SP_SISANHYO_KESSAN({TAX}, 1)";
+const char* const kHikaku = "SELECT * FROM SP_SISETUHIKAKU_SISANHYO('', '', {TAX}, 0, 0)";
+
+std::string WithTax(std::string sql, int tax) {
+    return sql.replace(sql.find("{TAX}"), 5, std::to_string(tax));
+}
+
+// The journal summed by a plain query, independent of the procedures' own path.
+const char* const kDebits = "SELECT KARI_KCODE, PERIODNO, SUM(KINGAKU) FROM SIWAKE "
+                            "GROUP BY KARI_KCODE, PERIODNO";
+const char* const kCredits = "SELECT KASI_KCODE, PERIODNO, SUM(KINGAKU) FROM SIWAKE "
+                             "GROUP BY KASI_KCODE, PERIODNO";
+
+struct ProcedureCase {
+    const char* code;
+    const char* procedure; // whole data set, "{TAX}" for the tax mode
+};
+
+class TrialBalanceTest : public ::testing::TestWithParam<ProcedureCase> {};
+
+// Each data set with the procedure its statements use.
+INSTANTIATE_TEST_SUITE_P(DataSets, TrialBalanceTest,
+                         ::testing::Values(ProcedureCase{"0001", kKessan},
+                                           ProcedureCase{"0002", kHikaku},
+                                           ProcedureCase{"0003", kKessan},
+                                           ProcedureCase{"0004", kKessan},
+                                           ProcedureCase{"0005", kKessan}),
+                         [](const auto& info) { return std::string("D") + info.param.code; });
+
+TEST_P(TrialBalanceTest, PeriodTotalsEqualTheJournalOfEachAccount) {
+    zr::test::TestFolder folder;
+    DataSetTestDatabase db(folder, GetParam().code);
+    const auto rows = db.Trial(WithTax(GetParam().procedure, 0));
+    auto debits = db.PeriodSums(kDebits);
+    auto credits = db.PeriodSums(kCredits);
+    ASSERT_FALSE(debits.empty());
+
+    for (const auto& [kcode, row] : rows) {
+        for (int p = 1; p <= 16; ++p) {
+            EXPECT_EQ(row.kar[p], Take(debits, kcode, p)) << row.kname << " period " << p;
+            EXPECT_EQ(row.kas[p], Take(credits, kcode, p)) << row.kname << " period " << p;
+        }
+    }
+    // Nothing booked on an account the procedure does not return.
+    EXPECT_TRUE(debits.empty());
+    EXPECT_TRUE(credits.empty());
+}
+
+TEST_P(TrialBalanceTest, BalancesPerPeriodAndAtEveryOpening) {
+    zr::test::TestFolder folder;
+    DataSetTestDatabase db(folder, GetParam().code);
+    for (int tax : {0, 1}) {
+        const auto rows = db.Trial(WithTax(GetParam().procedure, tax));
+        ASSERT_FALSE(rows.empty());
+        Amount opening, fiscalOpening, previousOpening;
+        std::array<Amount, 17> net{};
+        std::array<Amount, 16> previousNet{};
+        for (const auto& [kcode, row] : rows) {
+            opening += row.Signed(row.kaisizan);
+            fiscalOpening += row.Signed(row.kishu0);
+            previousOpening += row.Signed(row.kishu1);
+            for (int p = 1; p <= 16; ++p) {
+                net[p] += row.kar[p] - row.kas[p];
+            }
+            for (int k = 0; k <= 15; ++k) {
+                previousNet[k] += row.Signed(row.zanm[k]);
+            }
+        }
+        EXPECT_EQ(opening, Amount());
+        EXPECT_EQ(fiscalOpening, Amount());
+        EXPECT_EQ(previousOpening, Amount());
+        for (int p = 1; p <= 16; ++p) {
+            EXPECT_EQ(net[p], Amount()) << "period " << p;
+        }
+        for (int k = 0; k <= 15; ++k) {
+            EXPECT_EQ(previousNet[k], Amount()) << "ZANM" << k;
+        }
+    }
+}
+
+// Tax-excluded figures differ from tax-included ones only by the tax of the taxed side, which
+// reappears on 仮受消費税 (sales codes) or 仮払消費税 (purchase codes).
+TEST(TaxPresentationTest, ExcludedMovesExactlyTheTaxToTheTaxAccounts) {
+    zr::test::TestFolder folder;
+    DataSetTestDatabase db(folder, "0001");
+    const auto included = db.Trial(WithTax(kKessan, 0));
+    const auto excluded = db.Trial(WithTax(kKessan, 1));
+    const std::string karibarai = db.Single("SELECT KCODE FROM ACCDEF2 WHERE KNAME='仮払消費税'");
+    const std::string kariuke = db.Single("SELECT KCODE FROM ACCDEF2 WHERE KNAME='仮受消費税'");
+    const char* const taxed = "(%s BETWEEN 110 AND 116 OR %s = 210 OR %s BETWEEN 310 AND 316 OR "
+                              "%s = 410 OR %s BETWEEN 511 AND 583)";
+    auto condition = [&](const char* column) {
+        std::string text = taxed;
+        for (std::size_t at; (at = text.find("%s")) != std::string::npos;) {
+            text.replace(at, 2, column);
+        }
+        return text;
+    };
+    auto debitTax = db.PeriodSums("SELECT KARI_KCODE, PERIODNO, SUM(ZEIGAKU) FROM SIWAKE WHERE " +
+                                  condition("KARI_TAXCODE") + " GROUP BY 1, 2");
+    auto creditTax = db.PeriodSums("SELECT KASI_KCODE, PERIODNO, SUM(ZEIGAKU) FROM SIWAKE WHERE " +
+                                   condition("KASI_TAXCODE") + " GROUP BY 1, 2");
+    auto moved = [&](const char* column, bool purchaseCode) {
+        return Amount::ParseOrZero(db.Single("SELECT COALESCE(SUM(ZEIGAKU), 0) FROM SIWAKE WHERE " +
+                                             condition(column) + " AND " + column +
+                                             (purchaseCode ? " >= 500" : " < 500")));
+    };
+
+    // Tax account -> (debit difference, credit difference) summed over the periods.
+    std::map<std::string, std::pair<Amount, Amount>> taxAccounts{{karibarai, {}}, {kariuke, {}}};
+    ASSERT_EQ(included.size(), excluded.size());
+    for (const auto& [kcode, in] : included) {
+        const TrialRow& ex = excluded.at(kcode);
+        EXPECT_EQ(in.kaisizan, ex.kaisizan);
+        for (int p = 1; p <= 16; ++p) {
+            if (auto tax = taxAccounts.find(kcode); tax != taxAccounts.end()) {
+                tax->second.first += ex.kar[p] - in.kar[p];
+                tax->second.second += ex.kas[p] - in.kas[p];
+                continue;
+            }
+            EXPECT_EQ(in.kar[p] - ex.kar[p], Take(debitTax, kcode, p)) << in.kname << " " << p;
+            EXPECT_EQ(in.kas[p] - ex.kas[p], Take(creditTax, kcode, p)) << in.kname << " " << p;
+        }
+    }
+    EXPECT_GT(taxAccounts[karibarai].first, Amount());
+    EXPECT_GT(taxAccounts[kariuke].second, Amount());
+    EXPECT_EQ(taxAccounts[karibarai].first, moved("KARI_TAXCODE", true));
+    EXPECT_EQ(taxAccounts[karibarai].second, moved("KASI_TAXCODE", true));
+    EXPECT_EQ(taxAccounts[kariuke].first, moved("KARI_TAXCODE", false));
+    EXPECT_EQ(taxAccounts[kariuke].second, moved("KASI_TAXCODE", false));
+}
+
+// The facility comparison of the medical corporation: each facility's figures, and the two
+// facilities together give the whole corporation; a division selects its facility.
+TEST(FacilityComparisonTest, FacilitiesAddUpToTheWholeCorporation) {
+    zr::test::TestFolder folder;
+    DataSetTestDatabase db(folder, "0002");
+    const auto whole = db.Trial(WithTax(kHikaku, 0));
+    const auto hospital = db.Trial("SELECT * FROM SP_SISETUHIKAKU_SISANHYO('01', '', 0, 0, 0)");
+    const auto care = db.Trial("SELECT * FROM SP_SISETUHIKAKU_SISANHYO('02', '', 0, 0, 0)");
+    const auto careDivision = db.Trial("SELECT * FROM SP_SISETUHIKAKU_SISANHYO('', '', 0, 4, 0)");
+    const auto group = db.Trial("SELECT * FROM SP_SISETUHIKAKU_SISANHYO('', 'G1', 0, 0, 0)");
+    auto careDebits = db.PeriodSums("SELECT KARI_KCODE, PERIODNO, SUM(KINGAKU) FROM SIWAKE "
+                                    "WHERE SCODE='02' GROUP BY 1, 2");
+
+    Amount hospitalRevenue, careRevenue;
+    for (const auto& [kcode, all] : whole) {
+        const TrialRow& h = hospital.at(kcode);
+        const TrialRow& c = care.at(kcode);
+        EXPECT_EQ(all.kaisizan, h.kaisizan + c.kaisizan) << all.kname;
+        EXPECT_EQ(careDivision.at(kcode).kaisizan, c.kaisizan) << all.kname;
+        for (int p = 1; p <= 16; ++p) {
+            EXPECT_EQ(all.kar[p], h.kar[p] + c.kar[p]) << all.kname << " " << p;
+            EXPECT_EQ(all.kas[p], h.kas[p] + c.kas[p]) << all.kname << " " << p;
+            EXPECT_EQ(careDivision.at(kcode).kar[p], c.kar[p]) << all.kname << " " << p;
+            EXPECT_EQ(group.at(kcode).kas[p], all.kas[p]) << all.kname << " " << p;
+            EXPECT_EQ(c.kar[p], Take(careDebits, kcode, p)) << all.kname << " " << p;
+            if (all.kname == "入院診療収益") {
+                hospitalRevenue += h.kas[p];
+                careRevenue += c.kas[p];
+            }
+        }
+    }
+    EXPECT_GT(hospitalRevenue, Amount());
+    EXPECT_EQ(careRevenue, Amount()); // inpatient revenue belongs to the hospital only
+}
+
+// Entry from the seventh month: the journal starts at period 9, and the earlier months are
+// kept as the fiscal-year opening plus period movements that lead to the entry balance.
+TEST(LateEntryTest, OpeningAndEarlierMovementsLeadToTheEntryBalance) {
+    zr::test::TestFolder folder;
+    DataSetTestDatabase db(folder, "0003");
+    EXPECT_EQ(db.Single("SELECT MIN(PERIODNO) FROM SIWAKE"), "9");
+    const auto rows = db.Trial(WithTax(kKessan, 0));
+    Amount earlier;
+    for (const auto& [kcode, row] : rows) {
+        Amount reached = row.kishu0;
+        for (int k = 1; k <= 8; ++k) {
+            reached += row.zanp[k];
+            earlier += row.zanp[k].IsZero() ? Amount() : Amount::FromYen(1);
+        }
+        for (int k = 9; k <= 14; ++k) {
+            EXPECT_TRUE(row.zanp[k].IsZero()) << row.kname << " ZANP" << k;
+        }
+        EXPECT_EQ(reached, row.kaisizan) << row.kname;
+    }
+    EXPECT_GT(earlier, Amount()); // the first half of the year did move accounts
+}
+
+} // namespace
+} // namespace zr::sample::test
