@@ -23,16 +23,16 @@ Connection::~Connection() {
 
 void Connection::Attach(const std::string& databaseName, const std::string& user,
                         const std::string& password) {
-    Open(databaseName, user, password, false, 0);
+    Open(databaseName, user, password, nullptr);
 }
 
 void Connection::Create(const std::string& databaseName, const std::string& user,
-                        const std::string& password, int pageSize) {
-    Open(databaseName, user, password, true, pageSize);
+                        const std::string& password, const CreateOptions& options) {
+    Open(databaseName, user, password, &options);
 }
 
 void Connection::Open(const std::string& databaseName, const std::string& user,
-                      const std::string& password, bool create, int pageSize) {
+                      const std::string& password, const CreateOptions* create) {
     if (IsConnected()) {
         throw Error("The connection is already open: " + databaseName_);
     }
@@ -44,7 +44,8 @@ void Connection::Open(const std::string& databaseName, const std::string& user,
         .Tag(isc_dpb_utf8_filename);
     if (create) {
         dpb.Int(isc_dpb_sql_dialect, 3)
-            .Int(isc_dpb_page_size, pageSize)
+            .Int(isc_dpb_page_size, create->pageSize)
+            .Int(isc_dpb_force_write, create->forcedWrites ? 1 : 0)
             .String(isc_dpb_set_db_charset, kCharacterSet);
     }
     Firebird::IProvider* provider = Master()->getDispatcher();

@@ -25,9 +25,19 @@ public:
     // "SYSDBA" and takes any password.
     void Attach(const std::string& databaseName, const std::string& user,
                 const std::string& password);
+    // How a new database is laid out. Forced writes off trades safety against a crash for
+    // speed: only for databases that can be made again, such as the sample installation.
+    struct CreateOptions {
+        int pageSize = 8192;
+        bool forcedWrites = true;
+    };
     // Creates a new database (default character set SJIS_0208) and stays attached to it.
     void Create(const std::string& databaseName, const std::string& user,
-                const std::string& password, int pageSize = 8192);
+                const std::string& password, const CreateOptions& options);
+    void Create(const std::string& databaseName, const std::string& user,
+                const std::string& password) {
+        Create(databaseName, user, password, CreateOptions{});
+    }
     // Rolls back the transactions still active on this connection, then detaches. Disconnected
     // afterwards even when the server could not be told (a lost connection).
     void Detach();
@@ -40,7 +50,7 @@ public:
 private:
     friend class Transaction;
     void Open(const std::string& databaseName, const std::string& user, const std::string& password,
-              bool create, int pageSize);
+              const CreateOptions* create);
 
     Firebird::IAttachment* attachment_ = nullptr;
     std::string databaseName_;

@@ -89,7 +89,8 @@ void CreateSystemDatabase(const std::filesystem::path& fdbFile,
                           const std::vector<SampleOperator>& operators,
                           const std::vector<DataListEntry>& dataList) {
     fb::Connection connection;
-    connection.Create(fdbFile.string(), kEmbeddedUser, "");
+    // A sample can be made again, so it is written without waiting for the disk at every commit.
+    connection.Create(fdbFile.string(), kEmbeddedUser, "", {.forcedWrites = false});
     fb::ExecuteScript(connection, SqlScript("system.sql"));
 
     fb::Transaction transaction(connection, fb::TransactionKind::Consistency);
