@@ -1,0 +1,47 @@
+#include "data/ShowDbError.h"
+
+#include "data/DbErrorExplanation.h"
+#include "data/ErrorLogFile.h"
+#include "data/TDM.h"
+#include "fb/Error.h"
+#include "platform/UiPort.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace zr {
+namespace {
+
+constexpr const char* kErrorText = "FB_ERROR.TXT";
+constexpr const char* kErrorLog = "FB_ERROR.LOG";
+
+} // namespace
+
+void ShowDbError(TDM& dm, const fb::Error& error, const std::string& title) {
+    const std::string message = title + "\r\n" + "ErrCode<" + std::to_string(error.ErrorCode()) +
+                                ">  SQLCODE<" + std::to_string(error.SqlCode()) + ">" + "\r\n" +
+                                error.what() + "\r" + "\r\n" +
+                                DbErrorExplanation(error.ErrorCode(), error.SqlCode()) + "\r\n";
+    Ui().ShowMessage(message, "", MessageIcon::Error, MessageButtons::Ok);
+
+    const TSystemDef& sys = dm.SysDef();
+    const std::vector<std::string> lines = {
+        message,
+        std::string("PG_VERSION[") + ZR_PROGRAM_VERSION + "]",
+        "DB_VERSION[" + dm.Context().DataVersion + "]",
+        "Server[" + sys.ServerName + "]",
+        "DatabaseName[" + dm.IBDatabaseDAT.DatabaseName() + "]",
+        LogTimeText(),
+        sys.ComputerName,
+        std::to_string(sys.OpCode),
+    };
+    const std::filesystem::path folder = sys.InstallDir;
+    try {
+        WriteLogLines(folder / kErrorText, lines, false);
+        WriteLogLines(folder / kErrorLog, lines, true);
+    } catch (const std::exception&) {
+        // The operator has seen the error; a read-only installation folder keeps no copy.
+    }
+}
+
+} // namespace zr

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace zr {
+
+class TDM;
+namespace fb {
+class Error;
+}
+
+// Shows a database error under title with its codes, its message and the explanation of its
+// code, and keeps it with the program, data and connection details in FB_ERROR.TXT (replaced)
+// and FB_ERROR.LOG (appended) in the installation folder.
+void ShowDbError(TDM& dm, const fb::Error& error, const std::string& title);
+
+} // namespace zr
