@@ -3,11 +3,19 @@
 #include "export/XmlSaveDoc.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zr {
 
 class TDM;
+
+// Value types of the note items.
+inline constexpr std::string_view kNoteText = "文字";
+inline constexpr std::string_view kNoteAmount = "金額";
+inline constexpr std::string_view kNoteShares = "株";
+inline constexpr std::string_view kNoteDate = "日付";
+inline constexpr std::string_view kNoteRatio = "割合";
 
 // One item of the notes table.
 struct TChukihyoRendoRec {
@@ -27,6 +35,8 @@ using TChukihyoRendoList = std::vector<TChukihyoRendoRec>;
 
 // The fixed table of the 179 note items, in table order.
 const TChukihyoRendoList& ChukihyoRendoTable();
+// The table item with that identifier, nullptr when there is none.
+const TChukihyoRendoRec* FindChukihyoRendoRec(std::string_view id);
 
 // Reads the stored notes of the open data set and arranges them by the fixed table.
 class TChukihyoRendoIO {

@@ -31,6 +31,8 @@ public:
     // "※※　割り当てしない　※※" in both lists.
     static constexpr int kItemDoNotAssign = 75;
     static constexpr int kReasonDoNotAssign = 109;
+    // The work copy's section that holds the settings.
+    static constexpr const char* kSettingsSection = "HJ_株主資本等変動計算書";
 
     static const std::array<const char*, kItemCount>& ItemNames();
     static const std::array<const char*, kReasonCount>& ReasonNames();
