@@ -1,0 +1,56 @@
+#include "corptax/HojinZeiDataMake.h"
+
+#include "acclib/StatementLayout.h"
+
+namespace zr {
+
+THojinZeiDataMake::THojinZeiDataMake(const StatementLayout& layout) : layout_(layout) {}
+
+THojinZeiDataMake::~THojinZeiDataMake() = default;
+
+TBALANCE* THojinZeiDataMake::TotalLine(TotalGroup group) {
+    const int slot = layout_.Slot(group);
+    if (slot <= 0 || static_cast<std::size_t>(slot) >= Lines.size()) {
+        return nullptr;
+    }
+    return &Lines[static_cast<std::size_t>(slot)];
+}
+
+int THojinZeiDataMake::Build(TXmlSaveDoc& doc, TDM& dm, const std::filesystem::path& workCopy) {
+    Status = kBuildUnfinished;
+    MakeBalanceSheet();
+    MakeIncomeStatement();
+    if (DataKind == 1) {
+        MakeManufacturingCost();
+        if (EquityFlag == 1) {
+            Status = MakeEquityStatement(dm, workCopy, layout_, Lines, Order, Equity);
+            EquityFlag = Equity.SakuseiKubun;
+            if (Status == kBuildEquityMismatch) {
+                return Status;
+            }
+        }
+        Notes = std::make_unique<TChukihyoRendoIO>(dm);
+        NotesWanted = MakeNotes(dm, *Notes);
+        Status = kBuildDone;
+    } else if (DataKind == 3) {
+        MakeAppropriation(dm);
+    }
+
+    const XmlNode data = doc.AddNode(nullptr, "DATA");
+    WriteItemBlock(doc, data, "BalanceSheet", BalanceSheet);
+    WriteItemBlock(doc, data, "IncomeStatement", IncomeStatement);
+    WriteItemBlock(doc, data, "ScheduleCostGoodsManufactured", ManufacturingCost);
+    if (DataKind == 1) {
+        if (EquityFlag == 1) {
+            WriteEquityStatement(doc, data, Equity);
+        }
+        if (NotesWanted) {
+            WriteNotes(doc, data, *Notes);
+        }
+    } else if (DataKind == 3) {
+        WriteAppropriation(doc, data, Appropriation);
+    }
+    return Status;
+}
+
+} // namespace zr

@@ -1,0 +1,167 @@
+#include "corptax/StatementPass.h"
+
+#include "corptax/ExportMessages.h"
+#include "export/DataExportError.h"
+#include "export/TextHelpers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <numeric>
+#include <vector>
+
+namespace zr {
+namespace {
+
+constexpr const char* kItemTag = "Item";
+constexpr int kMedicalDataKind = 3;
+
+// The group of all income-tax lines.
+constexpr const char* kIncomeTaxesTag = "IncomeTaxes";
+constexpr const char* kIncomeTaxesCaption = "法人税等";
+constexpr const char* kIncomeTaxesKey = "8300000";
+
+constexpr std::string_view kOpeningBracket = "【";
+constexpr std::string_view kClosingBracket = "】";
+
+std::string WithoutBrackets(std::string text) {
+    for (const std::string_view bracket : {kOpeningBracket, kClosingBracket}) {
+        for (auto pos = text.find(bracket); pos != std::string::npos; pos = text.find(bracket)) {
+            text.erase(pos, bracket.size());
+        }
+    }
+    return text;
+}
+
+bool Negated(LineSign sign, std::int32_t taishaku) {
+    switch (sign) {
+    case LineSign::NegateContra:
+        return taishaku == 2 || taishaku == 4;
+    case LineSign::NegateAdded:
+        return taishaku == 1 || taishaku == 3;
+    case LineSign::AsIs:
+        break;
+    }
+    return false;
+}
+
+Amount Signed(Amount amount, LineSign sign, std::int32_t taishaku) {
+    return Negated(sign, taishaku) ? -amount : amount;
+}
+
+// Income taxes add up by the attribute: 1 and 3 add, 2 and 4 subtract, others do not count.
+Amount IncomeTaxShare(const TBALANCE& line) {
+    switch (line.TAISHAKU) {
+    case 1:
+    case 3:
+        return line.ZANDAKA;
+    case 2:
+    case 4:
+        return -line.ZANDAKA;
+    default:
+        return Amount();
+    }
+}
+
+} // namespace
+
+std::optional<int> StatementCodeValue(const std::string& code) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(code.data(), code.data() + code.size(), value);
+    if (ec != std::errc() || end != code.data() + code.size() || code.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+StatementPass::StatementPass(int dataKind, std::span<const LineRule> rules)
+    : dataKind_(dataKind), rules_(rules) {}
+
+std::string StatementPass::ItemKey(const TBALANCE& line) const {
+    char key[64];
+    if (dataKind_ == kMedicalDataKind) {
+        std::snprintf(key, sizeof key, "%4s%.3d0", line.GROUPM1.c_str(), line.MSTREC);
+    } else {
+        std::snprintf(key, sizeof key, "%4s%.4d", line.GROUPM1.c_str(), line.MSTREC);
+    }
+    return key;
+}
+
+void StatementPass::AddItem(const TBALANCE& line, int level, LineSign sign, bool stripBrackets) {
+    if (line.ZANDAKA.IsZero()) {
+        return;
+    }
+    const std::string caption = stripBrackets ? WithoutBrackets(line.KNAME) : line.KNAME;
+    work_.push_back({ItemKey(line), level, true, kItemTag, RemoveBlanks(caption),
+                     Signed(line.ZANDAKA, sign, line.TAISHAKU).FormatHash()});
+}
+
+void StatementPass::AddGroup(const LineRule& rule, const std::string& caption, Amount amount) {
+    work_.push_back(
+        {rule.Key, rule.Level, false, rule.Tag, RemoveBlanks(caption), amount.FormatHash()});
+}
+
+void StatementPass::Visit(const TBALANCE& line) {
+    if (line.GROUPM1.empty()) {
+        return;
+    }
+    if (line.KNAME.empty() && !line.ZANDAKA.IsZero()) {
+        throw EDataExportError(kEmptyPrintNameMessage, "", kExportErrorEmptyLabel);
+    }
+    const std::optional<int> code = StatementCodeValue(line.GROUPM1);
+    if (!code) {
+        return;
+    }
+    const unsigned kind = dataKind_ >= 0 && dataKind_ < 32 ? 1u << dataKind_ : 0u;
+    const auto rule = std::find_if(rules_.begin(), rules_.end(), [&](const LineRule& r) {
+        return r.From <= *code && *code <= r.To && (r.DataKinds & kind) != 0;
+    });
+    if (rule == rules_.end()) {
+        return;
+    }
+    switch (rule->Role) {
+    case LineRole::Item:
+        AddItem(line, rule->Level, rule->Sign, rule->StripBrackets);
+        break;
+    case LineRole::Group:
+        AddGroup(*rule, rule->Caption != nullptr ? rule->Caption : line.KNAME,
+                 rule->NoAmount ? Amount() : line.ZANDAKA);
+        break;
+    case LineRole::GroupAndItem:
+        AddGroup(*rule, rule->Caption, Signed(line.ZANDAKA, rule->Sign, line.TAISHAKU));
+        AddItem(line, rule->Level + 1, rule->Sign, false);
+        break;
+    case LineRole::IncomeTax:
+        if (!incomeTaxGroup_) {
+            incomeTaxGroup_ = work_.size();
+            work_.push_back({kIncomeTaxesKey, rule->Level - 1, false, kIncomeTaxesTag,
+                             kIncomeTaxesCaption, ""});
+        }
+        AddItem(line, rule->Level, LineSign::AsIs, false);
+        incomeTaxes_ += IncomeTaxShare(line);
+        work_[*incomeTaxGroup_].Amount = incomeTaxes_.FormatHash();
+        break;
+    }
+}
+
+THojinZeiItemValues StatementPass::Sorted() const {
+    std::vector<std::size_t> order(work_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        return work_[a].SortKey < work_[b].SortKey;
+    });
+
+    THojinZeiItemValues sorted;
+    sorted.reserve(work_.size());
+    // Groups of levels 0 to deepestOpen are open; a line can go at most one level below them.
+    int deepestOpen = -1;
+    for (const std::size_t index : order) {
+        THojinZeiItemValue line = work_[index];
+        line.Level = std::min(line.Level, deepestOpen + 1);
+        deepestOpen = line.IsItem ? line.Level - 1 : line.Level;
+        sorted.push_back(std::move(line));
+    }
+    return sorted;
+}
+
+} // namespace zr
