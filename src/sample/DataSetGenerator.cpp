@@ -1,12 +1,9 @@
 #include "sample/DataSetGenerator.h"
 
 #include "fb/Connection.h"
-#include "fb/Master.h"
 #include "fb/Query.h"
 #include "fb/Script.h"
-#include "fb/Status.h"
 #include "fb/Transaction.h"
-#include "fb/Xpb.h"
 #include "sample/DataSetChart.h"
 #include "sample/DataSetJournal.h"
 #include "sample/DataSetSettings.h"
@@ -22,27 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kEmbeddedUser = "SYSDBA";
-
-// A demo database is a scratch file that can be made again: without forced writes the many
-// DDL commits of the scripts and the journal skip their synchronous flushes, which otherwise
-// take most of the generator's time. The setting stays in the database header.
-void SwitchOffForcedWrites(const std::string& databaseName) {
-    fb::Status status;
-    fb::Xpb dpb(status, Firebird::IXpbBuilder::DPB);
-    dpb.String(isc_dpb_user_name, kEmbeddedUser)
-        .Int(isc_dpb_force_write, 0)
-        .Tag(isc_dpb_utf8_filename);
-    Firebird::IProvider* provider = fb::Master()->getDispatcher();
-    try {
-        Firebird::IAttachment* attachment =
-            provider->attachDatabase(&status, databaseName.c_str(), dpb.Length(), dpb.Buffer());
-        attachment->detach(&status);
-    } catch (...) {
-        provider->release();
-        throw;
-    }
-    provider->release();
-}
 
 // Movements per account and period, in the account's own direction.
 using PeriodSums = std::map<std::string, std::map<int, std::int64_t>>;
@@ -364,10 +340,11 @@ void CreateDataSetDatabase(const fs::path& fdbFile, const DataSetProfile& profil
     }
     fb::Connection connection;
     try {
-        connection.Create(fdbFile.string(), kEmbeddedUser, "");
-        connection.Detach();
-        SwitchOffForcedWrites(fdbFile.string());
-        connection.Attach(fdbFile.string(), kEmbeddedUser, "");
+        // A demo database can be made again: without forced writes the many DDL commits of
+        // the scripts and the journal skip their synchronous flushes.
+        fb::Connection::CreateOptions options;
+        options.forcedWrites = false;
+        connection.Create(fdbFile.string(), kEmbeddedUser, "", options);
         FillDataSet(connection, profile, seed, journalLines);
         connection.Detach();
     } catch (...) {
