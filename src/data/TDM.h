@@ -103,9 +103,13 @@ public:
     bool CloseDataSet(const std::string& folder, bool recordUse);
     // Closes the system database.
     void CloseSystem();
+    // Whether a data set has been named since the last close (what a reconnect reopens).
+    bool HasDataParams() const { return dataParams_; }
 
     // Checks an operator's code and password against the system database and registers the
-    // logon (LOGONUSERTEST). Database errors are passed on; the transaction is left as found.
+    // logon (LOGONUSERTEST). NUM 0 or 1 also fills OpCode, OpName, JobLevel, LoginCode,
+    // OfficeStaff and MyNumberAdmin. Database errors are passed on; a transaction it did not
+    // start is left as found.
     TLogonTestResult LogonUserTest(std::int32_t opCode, const std::string& password);
 
     bool fnGetSysDef();
@@ -145,8 +149,17 @@ public:
     std::string ShortFileName(const std::string& path);
 
 private:
+    std::string ReadAccTotalName(const std::string& group, const std::string& column);
+    TSystemAccount ReadSystemCode(const std::string& name);
+    void ReadAccDef1(TACCINF& info);
+    void ReadAccRegValues(TACCINF& info);
+    void ReadSystemAccounts(TACCINF& info);
+    bool ServerFileOperation(const char* mode, const std::string& path1, const std::string& path2);
+    bool ServerDirectoryTest(const char* mode, const std::string& path);
+
     AppContext& context_;
     TEraTable eras_;
+    bool dataParams_ = false;
 };
 
 } // namespace zr

@@ -1,0 +1,174 @@
+#include "data/TDM.h"
+
+#include "data/DataInfomation.h"
+#include "data/DbErrorReport.h"
+#include "fb/DatabaseName.h"
+#include "fb/Error.h"
+
+namespace zr {
+namespace {
+
+constexpr const char* kDefaultDataFile = "qdacc.fdb";
+constexpr const char* kDefaultSysFile = "qdaccdef.fdb";
+
+constexpr const char* kDefConnectFailed = "システムデータベースの接続処理に失敗しました。";
+constexpr const char* kDatConnectFailed =
+    "ユーザーデータベースの接続処理に失敗しました。\rDBファイルが削除、破損 または "
+    "使用中の可能性がありますので接続パスを確認して下さい。";
+
+constexpr const char* kLogonSql =
+    "SELECT NUM,LOGINCODE,JOBLEVEL FROM LOGONUSERTEST(:PCNAME,:GROUPID,:OPCODE,:APPVERSION,:"
+    "PASWORD)";
+constexpr const char* kOperatorSql = "SELECT OPNAME,JIMUSHO,OKINIIRI FROM OPERATOR"
+                                     " WHERE GROUPID=:GROUPID"
+                                     " AND OPCODE=:OPCODE";
+constexpr const char* kMyNumberSql = "SELECT MYNUMBER_ADM FROM OPERATOR"
+                                     " WHERE (GROUPID=:GROUPID) AND (OPCODE=:OPCODE)";
+// The version this program announces to the logon registration.
+constexpr std::int32_t kLogonAppVersion = 2;
+
+// Usage states written to a data set's information file.
+constexpr std::uint8_t kStatusClosed = 1;
+constexpr std::uint8_t kStatusInUse = 2;
+
+} // namespace
+
+TDM::TDM(AppContext& context) : context_(context) {}
+
+TDM::~TDM() = default;
+
+std::string TDM::DataFileName() const {
+    const std::string& name = context_.Constants.DataFile;
+    return name.empty() ? kDefaultDataFile : name;
+}
+
+std::string TDM::SysFileName() const {
+    const std::string& name = context_.Constants.DataDefFile;
+    return name.empty() ? kDefaultSysFile : name;
+}
+
+std::string TDM::DatabaseName(const std::string& server, const std::string& folder,
+                              const std::string& file) const {
+    return fb::MakeDatabaseName(static_cast<int>(context_.EnvKind),
+                                server.empty() ? SysDef().ServerName : server, folder, file);
+}
+
+bool TDM::fnAccDefConnected(const std::string& server, bool quiet) {
+    if (IBDatabaseDEF.IsConnected()) {
+        return true;
+    }
+    try {
+        const TSystemDef& def = SysDef();
+        IBDatabaseDEF.Attach(DatabaseName(server, def.SysDir, SysFileName()), def.DbUser,
+                             def.DbPassword);
+        return IBDatabaseDEF.IsConnected();
+    } catch (const fb::Error& error) {
+        if (!quiet) {
+            throw;
+        }
+        // The report's own reconnect would come back here.
+        ReportDbError(*this, error, "TDM.fnAccDefConnected", kDefConnectFailed, false);
+    } catch (const std::exception& error) {
+        if (!quiet) {
+            throw;
+        }
+        ShowErrorDetail(kDefConnectFailed, error.what());
+    }
+    return false;
+}
+
+bool TDM::fnAccDatConnected(const std::string& server, const std::string& folder,
+                            bool registerUse) {
+    const std::string dataFolder = folder.empty() ? SysDef().DataPath : folder;
+    try {
+        IBDatabaseDAT.Detach();
+        dataParams_ = true;
+        const TSystemDef& def = SysDef();
+        IBDatabaseDAT.Attach(DatabaseName(server, dataFolder, DataFileName()), def.DbUser,
+                             def.DbPassword);
+        if (registerUse) {
+            RegisterDataSetUse(*this, dataFolder, kStatusInUse);
+        }
+        return IBDatabaseDAT.IsConnected();
+    } catch (const fb::Error& error) {
+        ReportDbError(*this, error, "TDM.fnAccDatConnected", kDatConnectFailed, false);
+        // A file that cannot be read at all tells nothing about damage.
+        if (error.ErrorCode() != fb::codes::kIoError) {
+            CheckDataSet(server, dataFolder, false, true);
+        }
+    } catch (const std::exception& error) {
+        ShowErrorDetail(kDatConnectFailed, error.what());
+    }
+    return false;
+}
+
+bool TDM::CloseDataSet(const std::string& folder, bool recordUse) {
+    const std::string dataFolder = folder.empty() ? SysDef().DataPath : folder;
+    struct Disconnect {
+        TDM& dm;
+        ~Disconnect() {
+            dm.IBDatabaseDAT.Detach();
+            dm.dataParams_ = false;
+        }
+    } disconnect{*this};
+    if (recordUse) {
+        RegisterDataSetUse(*this, dataFolder, kStatusClosed);
+    }
+    return true;
+}
+
+void TDM::CloseSystem() {
+    IBDatabaseDEF.Detach();
+}
+
+TLogonTestResult TDM::LogonUserTest(std::int32_t opCode, const std::string& password) {
+    TSystemDef& def = SysDef();
+    TLogonTestResult result;
+    fb::TransactionScope scope(IBTransactionDEF);
+    def.OpCode = 0;
+    {
+        fb::Query q(IBTransactionDEF);
+        q.Prepare(kLogonSql);
+        q.SetString("PCNAME", def.ComputerName);
+        q.SetInt("GROUPID", def.GroupId);
+        q.SetInt("OPCODE", opCode);
+        q.SetInt("APPVERSION", kLogonAppVersion);
+        q.SetString("PASWORD", password);
+        q.Open();
+        if (q.Next()) {
+            result.NUM = q.FieldByName("NUM").AsInt();
+            result.LOGINCODE = q.FieldByName("LOGINCODE").AsInt();
+            result.JOBLEVEL = q.FieldByName("JOBLEVEL").AsInt();
+        }
+    }
+    if (result.NUM == 0 || result.NUM == 1) {
+        def.OpCode = def.GroupId * 10000 + result.LOGINCODE;
+        def.JobLevel = result.JOBLEVEL;
+        def.LoginCode = result.LOGINCODE;
+        fb::Query q(IBTransactionDEF);
+        q.Prepare(kOperatorSql);
+        q.SetInt("GROUPID", def.GroupId);
+        q.SetInt("OPCODE", result.LOGINCODE);
+        q.Open();
+        if (q.Next()) {
+            def.OpName = q.FieldByName("OPNAME").AsString();
+            def.OfficeStaff = q.FieldByName("JIMUSHO").AsInt() == 1 ? 1 : 0;
+        }
+        q.Close();
+        def.MyNumberAdmin = 0;
+        try {
+            fb::Query m(IBTransactionDEF);
+            m.Prepare(kMyNumberSql);
+            m.SetInt("GROUPID", def.GroupId);
+            m.SetInt("OPCODE", result.LOGINCODE);
+            m.Open();
+            def.MyNumberAdmin = m.Next() && m.FieldByName("MYNUMBER_ADM").AsInt() == 1 ? 1 : 0;
+        } catch (const fb::Error&) {
+            // An installation without the column: not an administrator.
+        }
+    }
+    scope.Commit();
+    return result;
+}
+
+} // namespace zr
