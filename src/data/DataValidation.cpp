@@ -12,6 +12,9 @@ namespace zr {
 namespace {
 
 constexpr const char* kLocalServer = "127.0.0.1";
+// The embedded engine checks no password but lets only the owner or SYSDBA validate; the files of
+// an installation are not owned by its database account.
+constexpr const char* kEmbeddedUser = "SYSDBA";
 constexpr const char* kDamaged =
     "データ検証の結果、このデータは破損している恐れがあります。\rデータのバックアップを行っている"
     "場合は、適正な方法で破損前の状態へ戻して下さい。\rご不明な点がございましたら、お問い合わせ先"
@@ -24,7 +27,8 @@ constexpr const char* kMarkChild = "UPDATE CHILD_DATALIST SET DATA_STATUS=1\n"
 bool RunValidation(const TSystemDef& sys, ValidationProtocol protocol, const std::string& server,
                    const std::string& databaseFile) {
     try {
-        const fb::Services services(protocol == ValidationProtocol::Local ? "" : server, sys.DbUser,
+        const bool local = protocol == ValidationProtocol::Local;
+        const fb::Services services(local ? "" : server, local ? kEmbeddedUser : sys.DbUser,
                                     sys.DbPassword);
         for (const std::string& line : services.ValidateFull(databaseFile)) {
             if (line.find_first_not_of(" \t\r\n") != std::string::npos) {
