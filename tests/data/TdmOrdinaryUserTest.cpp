@@ -50,9 +50,10 @@ TEST(TdmOrdinaryUser, OpensADataSetStandAlone) {
         GTEST_SKIP() << "runs as root, to start itself as the user " << kUser;
     }
     ASSERT_EQ(std::system("id -u zrtest >/dev/null 2>&1 || useradd -M zrtest"), 0);
+    InstallationCopy copy("ordinary-user");
+    // After the copy: the database engine's own look-ups reuse getpwnam's storage.
     const passwd* user = ::getpwnam(kUser);
     ASSERT_NE(user, nullptr);
-    InstallationCopy copy("ordinary-user");
     ChownTree(copy.Root(), user->pw_uid, user->pw_gid);
 
     const std::string command = std::string("runuser -u ") + kUser + " -- env -u FIREBIRD_LOCK " +
