@@ -1,17 +1,14 @@
 #include "export/XmlSaveDoc.h"
 
 #include "export/Cp932XmlEncoding.h"
+#include "platform/FileReplace.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <libxml/tree.h>
 #include <memory>
 #include <new>
-#include <random>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace zr {
 namespace {
@@ -61,38 +58,10 @@ struct XmlFree {
 };
 
 // Creates a fresh file beside target that nobody else has opened.
-int CreateTempBeside(const fs::path& target, fs::path& tempPath) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = target;
-        tempPath += "." + std::to_string(random()) + ".tmp";
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
+constexpr const char* kSaveError = "cannot save the XML document";
 
 [[noreturn]] void ThrowSaveError(const fs::path& path, int error) {
-    throw fs::filesystem_error("cannot save the XML document", path,
-                               std::error_code(error, std::generic_category()));
+    throw fs::filesystem_error(kSaveError, path, std::error_code(error, std::generic_category()));
 }
 
 } // namespace
@@ -181,25 +150,10 @@ void TXmlSaveDoc::SaveToFile(const fs::path& path) const {
         ThrowSaveError(path, EINVAL); // the document has no usable encoding
     }
 
-    fs::path tempPath;
-    const int fd = CreateTempBeside(path, tempPath);
-    if (fd < 0) {
-        ThrowSaveError(path, errno);
-    }
-    const bool written =
-        WriteAll(fd, content.get(), static_cast<std::size_t>(size)) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    const bool closed = ::close(fd) == 0;
-    const int closeError = errno;
-    if (!written || !closed) {
-        ::unlink(tempPath.c_str());
-        ThrowSaveError(path, !written ? writeError : closeError);
-    }
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
-        const int renameError = errno;
-        ::unlink(tempPath.c_str());
-        ThrowSaveError(path, renameError);
-    }
+    ReplaceFileContents(path,
+                        std::string_view(reinterpret_cast<const char*>(content.get()),
+                                         static_cast<std::size_t>(size)),
+                        kSaveError);
 }
 
 } // namespace zr

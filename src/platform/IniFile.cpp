@@ -1,16 +1,13 @@
 #include "platform/IniFile.h"
 
 #include "platform/Cp932.h"
+#include "platform/FileReplace.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zr {
 namespace {
@@ -44,45 +41,6 @@ std::string ReadAll(const fs::path& path) {
                                    std::error_code(errno, std::generic_category()));
     }
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-[[noreturn]] void ThrowWriteError(const fs::path& path, int error) {
-    throw fs::filesystem_error("Cannot write ini file", path,
-                               std::error_code(error, std::generic_category()));
-}
-
-bool WriteFully(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Creates a file beside target that no one else uses; its mode follows the umask like any new
-// file, or copies the mode of the file it is going to replace.
-int CreateTempBeside(const fs::path& target, fs::path& tempPath) {
-    static std::atomic<unsigned> counter{0};
-    int fd = -1;
-    do {
-        tempPath = target;
-        tempPath += "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
-        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EEXIST);
-    if (fd < 0) {
-        return fd;
-    }
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) {
-        ::fchmod(fd, existing.st_mode & 07777);
-    }
-    return fd;
 }
 
 } // namespace
@@ -255,25 +213,7 @@ void IniFile::UpdateFile() const {
     }
     const std::string bytes = Utf8ToCp932(text);
 
-    // The old file stays whole until the new one is complete: a crash or a full disk leaves
-    // either the old or the new contents, never a mix.
-    fs::path tempPath;
-    const int fd = CreateTempBeside(path_, tempPath);
-    if (fd < 0) {
-        ThrowWriteError(path_, errno);
-    }
-    const bool written = WriteFully(fd, bytes) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    if (::close(fd) != 0 || !written) {
-        const int error = written ? errno : writeError;
-        ::unlink(tempPath.c_str());
-        ThrowWriteError(path_, error);
-    }
-    if (::rename(tempPath.c_str(), path_.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(tempPath.c_str());
-        ThrowWriteError(path_, error);
-    }
+    ReplaceFileContents(path_, bytes, "Cannot write ini file");
 }
 
 } // namespace zr
