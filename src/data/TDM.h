@@ -42,19 +42,10 @@ using TDataCheckHook =
 // The database module: owns the connections to the system database and to the open data set,
 // their transactions and the working queries, and fills the descriptor records of the context.
 //
-// Failures are reported where they happen, through the error reports of DbErrorReport.h:
-//   void ReportDbError(TDM& dm, const fb::Error& error, const std::string& where,
-//                      const std::string& message, bool allowReconnect = true);
-//   void ShowErrorDetail(const std::string& message, const std::string& detail,
-//                        MessageIcon icon = MessageIcon::Error);
-// Opening and closing a data set with "register use" writes the usage record through
-// DataInfomation.h:
-//   void RegisterDataSetUse(TDM& dm, const std::string& folder, std::uint8_t status);
-//     (builds the record from the open data set with status, OpCode and OpName; writes it to
-//      the folder's information file only when EnvKind is 0)
-// and fnGetAccInfo reads the data set's settings store through AccReg.h:
-//   SettingValue GetAccReg(TDM& dm, const std::string& group, const std::string& code,
-//                          const std::string& type, const std::string& defaultText);
+// Failures are reported where they happen, through ReportDbError and ShowErrorDetail
+// (DbErrorReport.h); opening and closing a data set with "register use" records it in the data
+// set's information file (RegisterDataSetUse, DataInfomation.h); fnGetAccInfo reads the data
+// set's settings store (GetAccReg, AccReg.h).
 class TDM {
 public:
     explicit TDM(AppContext& context);
