@@ -44,11 +44,6 @@ constexpr const char* kNetIncomeAliases[] = {"当期純利益", "当期純損失
                                              "当期純損失金額"};
 constexpr int kNetIncomeReason = 8; // "当期純利益"
 
-std::string WithoutBlanks(std::string text) {
-    std::erase(text, ' ');
-    return text;
-}
-
 // Runs a loader in the data transaction; a failure is shown and gives false.
 template <typename Body> bool LoadInDataTransaction(TDM& dm, Body body) {
     try {
@@ -119,13 +114,13 @@ bool Keisansyo::LoadKamoku(TDM& dm) {
         while (accounts.Next()) {
             const std::string group = accounts.FieldByName("KGROUP").AsString();
             const std::int32_t subRec = accounts.FieldByName("SUBREC").AsInt();
-            std::string name = WithoutBlanks(accounts.FieldByName("KNAME1").AsString());
+            std::string name = RemoveSpaces(accounts.FieldByName("KNAME1").AsString());
             if (name.empty()) {
                 accountName.SetString("KGROUP", group);
                 accountName.SetInt("SUBREC", subRec);
                 accountName.Open();
                 if (accountName.Next()) {
-                    name = WithoutBlanks(accountName.FieldByName("KNAME").AsString());
+                    name = RemoveSpaces(accountName.FieldByName("KNAME").AsString());
                 }
                 accountName.Close();
             }

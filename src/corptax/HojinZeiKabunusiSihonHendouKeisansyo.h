@@ -14,7 +14,7 @@ class TDM;
 // One account or change reason of the data set and what the user mapped it to.
 struct THojinZeiWariateItem {
     std::string Key;         // account: group code + sub-record ("31002"); reason: its REC
-    std::string Name;        // account name without blanks, or the reason text
+    std::string Name;        // account name without blanks and "　", or the reason text
     std::string WariateName; // assigned entry of the fixed list, "" when none
     int WariateIndex = -1;   // its position in the fixed list, -1 when none
     std::string OrderKey;    // account: group code + running number within the group

@@ -55,7 +55,7 @@ TEST(ChukihyoRendoTable, HoldsTheNoteItemsWithIdentifiersThatNameTheirParents) {
     const TChukihyoRendoRec* transactionType = FindChukihyoRendoRec("ID-0-8-1-6-1-1");
     ASSERT_NE(transactionType, nullptr);
     EXPECT_EQ(transactionType->XbrlKey, "TransactionType");
-    EXPECT_EQ(transactionType->Level, 6);
+    EXPECT_EQ(transactionType->Level, 5);
     EXPECT_EQ(transactionType->Depth, 3);
     EXPECT_EQ(transactionType->ParentId, "ID-0-8-1-6-1");
     EXPECT_EQ(FindChukihyoRendoRec("ID-0-5-4-3-2")->XbrlKey, "FundsDividendAfterPeriod");

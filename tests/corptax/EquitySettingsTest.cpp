@@ -71,7 +71,7 @@ TEST(EquitySettings, ReadingAcceptsOnlyNamesOfTheFixedLists) {
     ScratchFolder folder("settings-read");
     const auto file = folder.Path() / "ZnRendo.ini";
     WriteFile(file, Utf8ToCp932("[HJ_株主資本等変動計算書]\r\nSakuseiKubun=x\r\n"
-                                "HJ21_Kamoku_31001=資本金 \r\n"
+                                "HJ21_Kamoku_31001=資本金等\r\n"
                                 "HJ21_Kamoku_33401=繰越利益剰余金\r\n"
                                 "HJ21_Jiyuu_1=配当\r\n"));
     Keisansyo settings = Fresh();
