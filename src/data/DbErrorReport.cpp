@@ -5,8 +5,10 @@
 #include "data/TDM.h"
 #include "fb/Error.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <utility>
 
 namespace zr {
@@ -23,6 +25,15 @@ constexpr const char* kConnectionLost = "何らかの原因でネットワーク
 constexpr const char* kStandAloneNote =
     "\r※注意 共有サーバーのデータ利用時は自動保管されません。\r";
 constexpr int kCloseAttempts = 5;
+// The connection to the server is gone. Besides the code that says so, the client on this
+// platform reports a connection that broke under it by the failed read or write alone.
+constexpr std::int64_t kConnectionLostCodes[] = {
+    fb::codes::kConnectionLost,
+    335544726, // isc_net_read_err "Error reading data from the connection"
+    335544727, // isc_net_write_err "Error writing data to the connection"
+    335544741, // isc_lost_db_connection "Connection lost to database"
+    335544856, // isc_att_shutdown "connection shutdown"
+};
 
 bool shutdownStarted = false;
 // Reopening a connection reports its own failure; that report must not reconnect again.
@@ -121,8 +132,9 @@ void ReportDbError(TDM& dm, const fb::Error& error, const std::string& where,
     // The code that matters may sit behind a more specific one in the status vector.
     const bool consistency =
         error.HasCode(fb::codes::kInternalConsistency) || code == fb::codes::kInternalConsistency;
-    const bool connectionLost =
-        error.HasCode(fb::codes::kConnectionLost) || code == fb::codes::kConnectionLost;
+    const bool connectionLost = std::any_of(
+        std::begin(kConnectionLostCodes), std::end(kConnectionLostCodes),
+        [&error](std::int64_t lost) { return error.HasCode(lost) || error.ErrorCode() == lost; });
 
     std::string text = message;
     if (consistency) {
