@@ -130,9 +130,13 @@ std::string HeiseiMeetingDate(const std::string& year, const std::string& month,
     if (text.size() != 6) {
         return {};
     }
+    // Heisei has no year 0.
+    const int eraYear = (text[0] - '0') * 10 + (text[1] - '0');
+    if (eraYear == 0) {
+        return {};
+    }
     char compact[16];
-    std::snprintf(compact, sizeof compact, "%.4d%.4s",
-                  kHeiseiYearOffset + (text[0] - '0') * 10 + (text[1] - '0'), parts + 2);
+    std::snprintf(compact, sizeof compact, "%.4d%.4s", kHeiseiYearOffset + eraYear, parts + 2);
     const std::optional<Date> date = Date::ParseCompact(compact);
     return date ? date->FormatDashed() : std::string();
 }

@@ -41,7 +41,7 @@ struct TRiekiSyobun {
 void WriteAppropriation(TXmlSaveDoc& doc, XmlNode dataNode, const TRiekiSyobun& appropriation);
 
 // A meeting date kept as three numbers of the Heisei era ("21", "6", "28"): "yyyy-mm-dd", or
-// empty when a part is not a number or the parts make no date.
+// empty when the parts make no date; a part that is not a number counts as 0.
 std::string HeiseiMeetingDate(const std::string& year, const std::string& month,
                               const std::string& day);
 

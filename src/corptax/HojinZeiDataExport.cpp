@@ -58,7 +58,11 @@ void THojinZeiDataExport::SetDataNode(TXmlSaveDoc& doc) {
         throw EDataExportError(kTotalsFailedMessage, "", kExportErrorTotals);
     }
 
-    switch (make.Build(doc, *dm_, workCopy_)) {
+    RaiseOnBuildStatus(make.Build(doc, *dm_, workCopy_));
+}
+
+void RaiseOnBuildStatus(int status) {
+    switch (status) {
     case kBuildAccountTotalsFailed:
         throw EDataExportError(kAccountTotalsFailedMessage, "", kExportErrorTotals);
     case kBuildEmptyPrintName:

@@ -43,4 +43,9 @@ private:
     std::filesystem::path workCopy_;
 };
 
+// Turns a status of THojinZeiDataMake::Build into the EDataExportError the user is shown: 5
+// and 6 as errors (codes 1 and 2), 9 as the information that the equity statement needs
+// another look (code 6). Any other status is a success and returns.
+void RaiseOnBuildStatus(int status);
+
 } // namespace zr
