@@ -1,13 +1,13 @@
 #include "sample/SampleInstallation.h"
 
 #include "data/AppInfo.h"
+#include "data/DataInfoFile.h"
 #include "data/DbCredentials.h"
 #include "data/LocalSettings.h"
 #include "data/SystemDef.h"
 #include "platform/IniFile.h"
 #include "platform/RegistryStore.h"
 #include "platform/SystemPaths.h"
-#include "sample/DataInformationFile.h"
 #include "sample/SystemDatabase.h"
 
 #include <exception>
@@ -26,6 +26,32 @@ constexpr const char* kProductVersion = "9.1.0";
 // The SERVER connection reaches the same system folder through a Firebird server on this
 // machine.
 constexpr const char* kLocalServerHost = "localhost";
+
+// The information file of a demo data set: closed, not taken from a shared server, never merged
+// and keeping no personal numbers.
+TDataInfomationRec DataInformation(const DataSetSummary& summary) {
+    TDataInfomationRec record;
+    record.UPDATE_LOCK = summary.dataLock;
+    record.DATALISTNAME = summary.entText;
+    record.CODE = summary.code;
+    record.DATAKBN = summary.dataType;
+    record.CODEKBN = summary.codeType;
+    record.SHOUGOU = summary.shougou;
+    record.KANA = summary.kana;
+    record.NENDO = summary.nendo;
+    record.KISHU = summary.kishu;
+    record.KIMATU = summary.kimatu;
+    record.TANTO = summary.tantou;
+    record.SITEN = summary.siten;
+    record.SITENCNT = summary.facilityCount;
+    record.BUMON = summary.bumon;
+    record.BUMONCNT = summary.departmentCount;
+    record.SIWAKE = summary.journalCount;
+    record.TOTALSIWAKE = summary.journalCount;
+    record.VERSION1 = summary.VersionText();
+    record.VERSION2 = summary.VersionText();
+    return record;
+}
 
 struct Names {
     std::string homeDir;
@@ -116,7 +142,7 @@ SampleInstallation Build(const fs::path& staging, const fs::path& dataRoot, cons
         const fs::path fdbFile = building / names.dataFile;
         CreateDataSetDatabase(fdbFile, profile, options.seed, options.journalLines);
         DataListEntry entry{rec, result.sysDir / profile.code, ReadDataSetSummary(fdbFile)};
-        WriteDataInformationFile(building / names.dataIniFile, entry.summary);
+        WriteDataInfoFile(building / names.dataIniFile, DataInformation(entry.summary));
         result.dataSets.push_back({rec, entry.folder, entry.summary.shougou, entry.summary.dataType,
                                    entry.summary.VersionText()});
         dataList.push_back(std::move(entry));
