@@ -1,7 +1,5 @@
 #include "acclib/LineReading.h"
 
-#include "platform/Cp932.h"
-
 #include <cstdio>
 
 namespace zr {
@@ -34,32 +32,6 @@ std::string SubrecKey(const std::string& code, std::int32_t subrec) {
     char number[16];
     std::snprintf(number, sizeof number, "%2.2d", subrec);
     return code + number;
-}
-
-std::string FitUserCode(const std::string& userCode) {
-    constexpr std::size_t kWidth = 4;
-    std::string bytes = Utf8ToCp932(userCode);
-    bytes.resize(kWidth, ' ');
-    auto isLead = [](unsigned char c) {
-        return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-    };
-    auto isTrail = [](unsigned char c) {
-        return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
-    };
-    for (std::size_t i = 0; i < kWidth; ++i) {
-        if (!isLead(static_cast<unsigned char>(bytes[i]))) {
-            continue;
-        }
-        if (i + 1 < kWidth && isTrail(static_cast<unsigned char>(bytes[i + 1]))) {
-            ++i;
-            continue;
-        }
-        bytes[i] = ' ';
-        if (i + 1 < kWidth) {
-            bytes[i + 1] = ' ';
-        }
-    }
-    return Cp932ToUtf8(bytes);
 }
 
 bool RowReader::Next(TrialBalanceRow& row) {

@@ -17,12 +17,11 @@ TBALANCE& LineForSlot(std::vector<TBALANCE>& lines, std::vector<TQSORT>& order, 
 // Opening balance, period debits and credits, net movement and running balance of a row.
 void FillPeriodFigures(PeriodFigures& figures, std::int32_t taishaku, const TrialBalanceRow& row);
 
+// CP932 bytes of the user code in a plain layout's display-order key.
+inline constexpr int kUserCodeWidth = 4;
+
 // Format("%s%2.2d", code, subrec).
 std::string SubrecKey(const std::string& code, std::int32_t subrec);
-
-// The user code fitted to 4 bytes of CP932: padded with blanks or cut, and a double-byte
-// character cut in half replaced by blanks.
-std::string FitUserCode(const std::string& userCode);
 
 // Trial-balance rows with a look at the next row, for the sub-account rows of the plain layout.
 class RowReader {

@@ -1,6 +1,7 @@
 #include "acclib/LineReading.h"
 #include "acclib/MultiTrialBalance.h"
 #include "acclib/StatementLines.h"
+#include "data/WideText.h"
 
 #include <stdexcept>
 
@@ -320,7 +321,8 @@ private:
     std::string KeyOf(const TBALANCE& line) const {
         const bool fundCapital = fund_ && line.GROUPM1 == "3110";
         if (layoutMode == MultiLayoutMode::Plain) {
-            return (fundCapital ? std::string("3610") : line.GROUPM1) + FitUserCode(line.USERCODE);
+            return (fundCapital ? std::string("3610") : line.GROUPM1) +
+                   FitLeft(line.USERCODE, kUserCodeWidth);
         }
         return SubrecKey(fundCapital ? std::string("3610") : line.GROUPM2, line.SUBREC);
     }

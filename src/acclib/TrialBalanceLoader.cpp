@@ -1,6 +1,7 @@
 #include "acclib/LineReading.h"
 #include "acclib/StatementLines.h"
 #include "acclib/TrialBalance.h"
+#include "data/WideText.h"
 
 #include <set>
 #include <stdexcept>
@@ -326,7 +327,7 @@ private:
             return SubrecKey(line.GROUPM2, line.SUBREC);
         default:
             return (line.GROUPM1 == "5300" ? std::string("5881") : line.GROUPM2) +
-                   FitUserCode(line.USERCODE);
+                   FitLeft(line.USERCODE, kUserCodeWidth);
         }
     }
 

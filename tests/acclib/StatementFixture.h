@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AmountPrint.h"
 #include "acclib/StatementLines.h"
 #include "acclib/StatementSource.h"
 #include "acclib/TrialBalance.h"
@@ -11,13 +12,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-namespace zr {
-// Amounts in failure messages as yen.
-inline void PrintTo(const Amount& amount, std::ostream* out) {
-    *out << amount.ToText();
-}
-} // namespace zr
 
 namespace zr::test {
 

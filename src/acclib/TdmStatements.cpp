@@ -1,0 +1,50 @@
+#include "acclib/TdmStatements.h"
+
+#include "data/TDM.h"
+
+namespace zr {
+
+DataSetFacts MakeDataSetFacts(const TACCINF& info, const TSystemDef& operatorSettings) {
+    DataSetFacts facts;
+    facts.DATATYPE = info.DATATYPE;
+    facts.CODETYPE = info.CODETYPE;
+    facts.KAISINO = info.KAISINO;
+    facts.KimatuMonths = info.KimatuMonths;
+    facts.GENKA_USE = info.GENKA_USE;
+    facts.GENKA_HWORD3 = info.GENKA_HWORD[2];
+    facts.GENKA_HWORD4 = info.GENKA_HWORD[3];
+    facts.GENKA_HWORD5 = info.GENKA_HWORD[4];
+    facts.GENKA_HWORD6 = info.GENKA_HWORD[5];
+    facts.TotalNames = {info.TotalNames.G5880, info.TotalNames.G5580, info.TotalNames.G5680,
+                        info.TotalNames.G5780, info.TotalNames.G5688};
+    const TSystemAccounts& accounts = info.SystemAccounts;
+    facts.BillsReceivableCode = accounts.UketoriTegata.KCODE;
+    facts.DiscountedBillsCode = accounts.WaribikiTegata.KCODE;
+    facts.EndorsedBillsCode = accounts.UragakiTegata.KCODE;
+    facts.RetainedEarningsCode = accounts.KurikosiRieki.KCODE;
+    facts.KessanTegataSousai = operatorSettings.KessanTegataSousai;
+    facts.KingakuPlus = operatorSettings.KingakuPlus;
+    return facts;
+}
+
+TaxSettings MakeTaxSettings(const TACCINF& info) {
+    TaxSettings tax;
+    tax.TAXU_HASUU = info.TAXU_HASUU;
+    tax.TAXH_HASUU = info.TAXH_HASUU;
+    tax.TAXKANNI = info.TAXKANNI;
+    tax.TAXJIGYOU = info.TAXJIGYOU;
+    tax.AccVersion = {info.AccVersion.MAJOR, info.AccVersion.MINOR1, info.AccVersion.MINOR2};
+    tax.KaribaraiAccount = info.SystemAccounts.KaribaraiTax.KCODE;
+    tax.KariukeAccount = info.SystemAccounts.KariukeTax.KCODE;
+    tax.ShokuchiAccount = info.SystemAccounts.Shokuchi.KCODE;
+    return tax;
+}
+
+void TdmStatements::Open() {
+    const AppContext& context = dm_.Context();
+    layout_.SetLayout(context.AccInf.MedicalGeneral);
+    facts_ = MakeDataSetFacts(context.AccInf, context.SystemDef);
+    tax_ = MakeTaxSettings(context.AccInf);
+}
+
+} // namespace zr
