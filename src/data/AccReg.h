@@ -24,8 +24,8 @@ inline constexpr const char* kBlobMemo = "メモ";
 SettingValue GetAccReg(TDM& dm, const std::string& group, const std::string& code,
                        const std::string& type, const std::string& defaultText);
 // Stores value in the text form of type; an existing row keeps its type word.
-void PutAccReg(TDM& dm, const std::string& group, const std::string& code,
-               const std::string& type, const SettingValue& value);
+void PutAccReg(TDM& dm, const std::string& group, const std::string& code, const std::string& type,
+               const SettingValue& value);
 void DeleteAccReg(TDM& dm, const std::string& group, const std::string& code);
 
 // The stored picture written to a new file in the work folder (its path), or the stored memo's

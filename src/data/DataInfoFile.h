@@ -72,7 +72,7 @@ void WriteDataInfoFile(const std::filesystem::path& file, const TDataInfomationR
 void WriteDataStatus(const std::filesystem::path& file, std::uint8_t status, std::int32_t opCode,
                      const std::string& opName);
 // SHARE_STATUS := status, with SHARE_OPCODE and SHARE_OPERATOR as for WriteDataStatus.
-void WriteShareStatus(const std::filesystem::path& file, std::uint8_t status,
-                      std::int32_t opCode, const std::string& opName);
+void WriteShareStatus(const std::filesystem::path& file, std::uint8_t status, std::int32_t opCode,
+                      const std::string& opName);
 
 } // namespace zr
