@@ -2,6 +2,9 @@
 # Starts (start) or stops (stop) a Firebird server on the loopback address for the
 # client/server tests, with the database user the sample installation uses.
 set -euo pipefail
+# A lock folder inherited from a test process belongs to that process's embedded engine;
+# isql-fb and the server use their own.
+unset FIREBIRD_LOCK
 
 db_user=${ZR_DB_USER:-QUENDA}
 db_password=${ZR_DB_PASSWORD:-lomvat}
