@@ -14,6 +14,8 @@ namespace zr {
 namespace {
 
 constexpr const char* kItemTag = "Item";
+// Keys begin with the statement code.
+constexpr std::size_t kCodeLength = 4;
 constexpr int kMedicalDataKind = 3;
 
 // The group of all income-tax lines.
@@ -45,8 +47,12 @@ bool Negated(LineSign sign, std::int32_t taishaku) {
     return false;
 }
 
-Amount Signed(Amount amount, LineSign sign, std::int32_t taishaku) {
-    return Negated(sign, taishaku) ? -amount : amount;
+// A total line takes the attribute of the last account added into it, which says nothing of
+// its own figure: a treasury-stock account last under shareholders' equity would turn the whole
+// equity negative. Only accounts have their sign turned.
+Amount Signed(const TBALANCE& line, LineSign sign) {
+    const bool account = !line.KCODE.empty();
+    return account && Negated(sign, line.TAISHAKU) ? -line.ZANDAKA : line.ZANDAKA;
 }
 
 // Income taxes add up by the attribute: 1 and 3 add, 2 and 4 subtract, others do not count.
@@ -93,7 +99,7 @@ void StatementPass::AddItem(const TBALANCE& line, int level, LineSign sign, bool
     }
     const std::string caption = stripBrackets ? WithoutBrackets(line.KNAME) : line.KNAME;
     work_.push_back({ItemKey(line), level, true, kItemTag, RemoveBlanks(caption),
-                     Signed(line.ZANDAKA, sign, line.TAISHAKU).FormatHash()});
+                     Signed(line, sign).FormatHash()});
 }
 
 void StatementPass::AddGroup(const LineRule& rule, const std::string& caption, Amount amount) {
@@ -128,7 +134,7 @@ void StatementPass::Visit(const TBALANCE& line) {
                  rule->NoAmount ? Amount() : line.ZANDAKA);
         break;
     case LineRole::GroupAndItem:
-        AddGroup(*rule, rule->Caption, Signed(line.ZANDAKA, rule->Sign, line.TAISHAKU));
+        AddGroup(*rule, rule->Caption, Signed(line, rule->Sign));
         AddItem(line, rule->Level + 1, rule->Sign, false);
         break;
     case LineRole::IncomeTax:
@@ -151,14 +157,53 @@ THojinZeiItemValues StatementPass::Sorted() const {
         return work_[a].SortKey < work_[b].SortKey;
     });
 
+    std::vector<std::size_t> groups;
+    for (std::size_t i = 0; i < work_.size(); ++i) {
+        if (!work_[i].IsItem) {
+            groups.push_back(i);
+        }
+    }
+    // The group an item belongs under at a level: of the block's groups of that level, the one
+    // whose code (the head of its key) is the greatest not above the item's code.
+    const auto homeGroup = [&](int level, std::string_view code) {
+        std::optional<std::size_t> home;
+        for (const std::size_t g : groups) {
+            const std::string_view key = work_[g].SortKey;
+            if (work_[g].Level == level && key.substr(0, kCodeLength) <= code &&
+                (!home || key >= work_[*home].SortKey)) {
+                home = g;
+            }
+        }
+        return home;
+    };
+
     THojinZeiItemValues sorted;
     sorted.reserve(work_.size());
-    // Groups of levels 0 to deepestOpen are open; a line can go at most one level below them.
+    // The groups written last at levels 0 to deepestOpen are open.
+    std::vector<std::size_t> openGroup;
     int deepestOpen = -1;
     for (const std::size_t index : order) {
         THojinZeiItemValue line = work_[index];
-        line.Level = std::min(line.Level, deepestOpen + 1);
-        deepestOpen = line.IsItem ? line.Level - 1 : line.Level;
+        if (line.IsItem) {
+            // An item whose own group comes later in key order goes under the nearest open
+            // group it lies in, never under a group of other codes.
+            const std::string_view code = std::string_view(line.SortKey).substr(0, kCodeLength);
+            int level = 0;
+            for (int k = std::min(line.Level - 1, deepestOpen); k >= 0; --k) {
+                const std::size_t open = openGroup[static_cast<std::size_t>(k)];
+                if (homeGroup(work_[open].Level, code) == open) {
+                    level = k + 1;
+                    break;
+                }
+            }
+            line.Level = level;
+            deepestOpen = level - 1;
+        } else {
+            line.Level = std::min(line.Level, deepestOpen + 1);
+            deepestOpen = line.Level;
+            openGroup.resize(static_cast<std::size_t>(deepestOpen) + 1);
+            openGroup.back() = index;
+        }
         sorted.push_back(std::move(line));
     }
     return sorted;

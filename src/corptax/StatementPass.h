@@ -18,7 +18,7 @@ enum class LineRole {
     IncomeTax,    // an item at Level; the first one also opens the group of all income taxes
 };
 
-// Which lines have their amount negated, by balance attribute.
+// Which account lines have their amount negated, by balance attribute (never total lines).
 enum class LineSign {
     AsIs,
     NegateContra, // attributes 2 and 4, which count against their total
@@ -115,8 +115,10 @@ public:
     void Visit(const TBALANCE& line);
 
     // The lines in ascending key order (byte order; lines of equal keys in the order they came).
-    // A line that sorts ahead of the group it belongs under is moved up to the deepest group
-    // still open, so every line has a parent when written.
+    // An item whose group sorts after it (its line number is too small for its key to follow
+    // the group's key) goes under the nearest open group above that one, or to the top of the
+    // block; its group is the block's group of the level above it with the greatest code not
+    // above its own. So every line has a parent when written, and never one of other codes.
     THojinZeiItemValues Sorted() const;
 
 private:

@@ -20,7 +20,10 @@ TEST_F(BalanceSheet, GroupsItemsSignsAndCaptionsOfACorporation) {
     Account("3100", 10, "資本金", 3, 1000000);
     Account("3410", 10, "医療法人の科目", 3, 700);
     Total(TotalGroup::CapitalSurplus, "3280", "【資本　剰余金】", 200000);
-    Total(TotalGroup::TotalNetAssets, "3800", "純資産の部合計", 1200000);
+    Account("3400", 10, "自己株式", 4, 5000);
+    // The total takes the attribute of the last account added into it.
+    Total(TotalGroup::ShareholdersEquity, "3480", "【株主資本】", 1195000).TAISHAKU = 4;
+    Total(TotalGroup::TotalNetAssets, "3800", "純資産の部合計", 1195000);
 
     make.MakeBalanceSheet();
 
@@ -42,6 +45,8 @@ TEST_F(BalanceSheet, GroupsItemsSignsAndCaptionsOfACorporation) {
               "<NetAssets Label=\"純資産の部\">"
               "<Item Label=\"資本金\">1000000</Item>"
               "<Item Label=\"資本剰余金\">200000</Item>"
+              "<Item Label=\"自己株式\">-5000</Item>"
+              "<Item Label=\"株主資本\">1195000</Item>"
               "</NetAssets>"
               "</Block>");
 }
@@ -59,13 +64,16 @@ TEST_F(BalanceSheet, EndsAtTheFirstIncomeStatementCode) {
 
 // The layout may number an account so low (below 10, or below 20 under a second-level group)
 // that its key sorts ahead of its group's key.
-TEST_F(BalanceSheet, AnItemSortingAheadOfItsGroupGoesUnderTheNearestOpenGroup) {
+TEST_F(BalanceSheet, AnItemSortingAheadOfItsGroupGoesUnderTheNearestGroupItLiesIn) {
     Total(TotalGroup::TotalAssets, "1900", "資産の部合計", 170);
     Total(TotalGroup::CurrentAssets, "1390", "流動資産合計", 100);
     Account("1100", 5, "現金", 1, 100);
     Total(TotalGroup::NoncurrentAssets, "1790", "固定資産合計", 70);
     Account("1400", 15, "建物", 1, 70);
-    Total(TotalGroup::TangibleAssets, "1580", "有形固定資産合計", 70);
+    Account("1400", 20, "土地", 1, 5);
+    Total(TotalGroup::TangibleAssets, "1580", "有形固定資産合計", 75);
+    Account("1600", 10, "ソフトウェア", 1, 9);
+    Total(TotalGroup::IntangibleAssets, "1680", "無形固定資産合計", 9);
 
     make.MakeBalanceSheet();
 
@@ -75,7 +83,10 @@ TEST_F(BalanceSheet, AnItemSortingAheadOfItsGroupGoesUnderTheNearestOpenGroup) {
               "<CurrentAssets Label=\"流動資産\" Amount=\"100\"/>"
               "<NoncurrentAssets Label=\"固定資産\" Amount=\"70\">"
               "<Item Label=\"建物\">70</Item>"
-              "<PropertyPlantAndEquipment Label=\"有形固定資産\" Amount=\"70\"/>"
+              "<PropertyPlantAndEquipment Label=\"有形固定資産\" Amount=\"75\">"
+              "<Item Label=\"土地\">5</Item></PropertyPlantAndEquipment>"
+              "<Item Label=\"ソフトウェア\">9</Item>"
+              "<IntangibleAssets Label=\"無形固定資産\" Amount=\"9\"/>"
               "</NoncurrentAssets></Assets></Block>");
 }
 

@@ -42,7 +42,8 @@ inline std::string BlockXml(const THojinZeiItemValues& lines) {
 }
 
 // Computed statement lines laid out by hand: every line added is shown in the order of the
-// calls, total lines at their slots of the ordinary layout, accounts after them.
+// calls, total lines (without account code) at their slots of the ordinary layout, accounts after
+// them.
 class StatementLinesTest : public ::testing::Test {
 protected:
     explicit StatementLinesTest(int dataKind = 1) : make(layout) {
@@ -52,7 +53,9 @@ protected:
 
     TBALANCE& Account(const std::string& code, int lineNo, const std::string& name, int taishaku,
                       std::int64_t yen) {
-        return Put(nextAccount_++, code, lineNo, name, taishaku, yen);
+        TBALANCE& line = Put(nextAccount_, code, lineNo, name, taishaku, yen);
+        line.KCODE = std::to_string(nextAccount_++);
+        return line;
     }
     TBALANCE& Total(TotalGroup group, const std::string& code, const std::string& name,
                     std::int64_t yen) {
