@@ -14,10 +14,6 @@
 namespace zr {
 namespace {
 
-// In the multi-business layout the unappropriated surplus is the second of the three lines
-// after retained earnings; the ordinary layout has no such line.
-constexpr int kMultiUnappropriatedSlot = 19;
-
 constexpr const char* kWholeCorporation = ""; // setting code of the facility settings
 constexpr const char* kFacilityGroup = "施設別決算書";
 constexpr int kFacilityNumber = 0;
@@ -146,9 +142,12 @@ void THojinZeiDataMake::MakeAppropriation(TDM& dm) {
     FacilitySettings settings(dm);
     TRiekiSyobun& result = Appropriation;
 
-    const int slot = layout_.MultiBusiness() ? kMultiUnappropriatedSlot : 0;
-    const Amount unappropriated =
-        slot != 0 ? Lines.at(static_cast<std::size_t>(slot)).ZANDAKA : Amount();
+    // In the multi-business layout the '3480' line adds the profit carried forward and the
+    // year's profit (the line before it, which alone would understate what is left to
+    // appropriate); the ordinary layout keeps no such line.
+    const TBALANCE* surplus =
+        layout_.MultiBusiness() ? TotalLine(TotalGroup::ShareholdersEquity) : nullptr;
+    const Amount unappropriated = surplus != nullptr ? surplus->ZANDAKA : Amount();
     const bool profit = unappropriated >= Amount();
     const std::string title = profit ? settings.Text(kProfitTitleKey, kProfitTitleDefault)
                                      : settings.Text(kLossTitleKey, kLossTitleDefault);

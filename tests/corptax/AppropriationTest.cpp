@@ -6,8 +6,9 @@
 namespace zr::test {
 namespace {
 
-// A medical corporation of the multi-business layout, with its unappropriated surplus in the
-// line the layout keeps for it.
+// A medical corporation of the multi-business layout, with its year's profit and its
+// unappropriated surplus (profit carried forward and the year's) in the lines the layout keeps
+// for them.
 class Appropriation : public SettingsDatabaseTest {
 protected:
     Appropriation() : make(layout) {
@@ -19,7 +20,11 @@ protected:
         context.AccInf.YAKUMEI3 = "監事";
     }
 
-    void SetUnappropriated(std::int64_t yen) { make.Lines[19].ZANDAKA = Amount::FromYen(yen); }
+    // The year's profit goes in the line before the surplus, so that a mix-up shows.
+    void SetUnappropriated(std::int64_t yen) {
+        make.Lines[19].ZANDAKA = Amount::FromYen(yen / 2 + 1);
+        make.Lines[21].ZANDAKA = Amount::FromYen(yen);
+    }
 
     std::string Xml() {
         TXmlSaveDoc doc("1.0", "Shift_JIS");
