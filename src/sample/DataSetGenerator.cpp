@@ -1,5 +1,6 @@
 #include "sample/DataSetGenerator.h"
 
+#include "data/DbCredentials.h"
 #include "fb/Connection.h"
 #include "fb/Query.h"
 #include "fb/Script.h"
@@ -17,8 +18,6 @@ namespace zr::sample {
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const kEmbeddedUser = "SYSDBA";
 
 // Movements per account and period, in the account's own direction.
 using PeriodSums = std::map<std::string, std::map<int, std::int64_t>>;
@@ -340,11 +339,12 @@ void CreateDataSetDatabase(const fs::path& fdbFile, const DataSetProfile& profil
     }
     fb::Connection connection;
     try {
+        // Owned by the installation's database user, who then may read, write and validate it.
         // A demo database can be made again: without forced writes the many DDL commits of
         // the scripts and the journal skip their synchronous flushes.
         fb::Connection::CreateOptions options;
         options.forcedWrites = false;
-        connection.Create(fdbFile.string(), kEmbeddedUser, "", options);
+        connection.Create(fdbFile.string(), kDefaultDbUser, "", options);
         FillDataSet(connection, profile, seed, journalLines);
         connection.Detach();
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "sample/DataSetSummary.h"
 
+#include "data/DbCredentials.h"
 #include "fb/Connection.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
@@ -8,8 +9,6 @@
 
 namespace zr::sample {
 namespace {
-
-constexpr const char* kEmbeddedUser = "SYSDBA";
 
 std::int64_t Count(fb::Transaction& transaction, const char* sql) {
     fb::Query query(transaction);
@@ -27,7 +26,7 @@ std::string DataSetSummary::VersionText() const {
 
 DataSetSummary ReadDataSetSummary(const std::filesystem::path& fdbFile) {
     fb::Connection connection;
-    connection.Attach(fdbFile.string(), kEmbeddedUser, "");
+    connection.Attach(fdbFile.string(), kDefaultDbUser, "");
     fb::Transaction transaction(connection);
     transaction.Start();
 

@@ -1,5 +1,6 @@
 #include "sample/SystemDatabase.h"
 
+#include "data/DbCredentials.h"
 #include "fb/Connection.h"
 #include "fb/Query.h"
 #include "fb/Script.h"
@@ -10,8 +11,6 @@
 
 namespace zr::sample {
 namespace {
-
-constexpr const char* kEmbeddedUser = "SYSDBA";
 
 // SYSTEMINI rows the programs read: 10 the office details, 20 whether operators need
 // per-data-set rights (0: they do, so operator 12 sees only the data sets granted to him).
@@ -89,8 +88,10 @@ void CreateSystemDatabase(const std::filesystem::path& fdbFile,
                           const std::vector<SampleOperator>& operators,
                           const std::vector<DataListEntry>& dataList) {
     fb::Connection connection;
-    // A sample can be made again, so it is written without waiting for the disk at every commit.
-    connection.Create(fdbFile.string(), kEmbeddedUser, "", {.forcedWrites = false});
+    // Owned by the installation's database user, so the programs connecting as that user may
+    // read, write and validate it. A sample can be made again, so it is written without
+    // waiting for the disk at every commit.
+    connection.Create(fdbFile.string(), kDefaultDbUser, "", {.forcedWrites = false});
     fb::ExecuteScript(connection, SqlScript("system.sql"));
 
     fb::Transaction transaction(connection, fb::TransactionKind::Consistency);
