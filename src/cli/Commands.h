@@ -12,4 +12,7 @@ namespace zr::cli {
 
 // sample create: the demo accounting installation.
 void AddSampleCommands(CLI::App& app, int& exitCode);
+
+// export: the intermediate file of one data set without a window.
+void AddExportCommands(CLI::App& app, int& exitCode);
 } // namespace zr::cli

@@ -45,7 +45,9 @@ MessageAnswer ConsoleUi::ShowMessage(const std::string& text, const std::string&
     return MessageAnswer::Ok;
 }
 
-void ConsoleUi::OpenProgress(const std::string& text) { std::cerr << WithLineBreaks(text) << '\n'; }
+void ConsoleUi::OpenProgress(const std::string& text) {
+    std::cerr << WithLineBreaks(text) << '\n';
+}
 
 void ConsoleUi::SetProgressText(const std::string& text) {
     std::cerr << WithLineBreaks(text) << '\n';

@@ -8,8 +8,8 @@ namespace zr::cli {
 // answer them: Ok for Ok/OkCancel, Yes for the others.
 class ConsoleUi final : public UiPort {
 public:
-    MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
-                              MessageIcon icon, MessageButtons buttons) override;
+    MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
+                              MessageButtons buttons) override;
     void OpenProgress(const std::string& text) override;
     void SetProgressText(const std::string& text) override;
     void CloseProgress() override;

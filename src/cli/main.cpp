@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     int exitCode = 0;
     zr::cli::AddSampleCommands(app, exitCode);
+    zr::cli::AddExportCommands(app, exitCode);
 
     CLI11_PARSE(app, argc, argv);
     return exitCode;

@@ -1,0 +1,172 @@
+#include "cli/Commands.h"
+#include "corptax/ExportSession.h"
+#include "corptax/ExportSummary.h"
+#include "corptax/HojinZeiDataExport.h"
+#include "data/DbErrorReport.h"
+#include "export/ExportRun.h"
+#include "platform/UiPort.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace zr::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Exit codes of "export".
+constexpr int kExitWritten = 0;
+constexpr int kExitStopped = 1; // the export stopped with an information message
+constexpr int kExitFailed = 2;
+
+constexpr const char* kAppName = "zenomu-rendo-cli";
+// Scripts pass the operator's password here rather than on the command line, where every
+// process listing shows it.
+constexpr const char* kPasswordVariable = "ZENOMU_PASSWORD";
+
+struct ExportArgs {
+    std::string data;
+    std::string out;
+    std::string appData;
+    std::string server;
+    std::optional<int> opCode;
+    std::optional<std::string> password;
+    std::optional<int> from;
+    std::optional<int> to;
+    std::optional<int> taxMode;
+};
+
+std::string Lines(std::string text) {
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    while (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    return text;
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "export: " << Lines(message) << '\n';
+    return kExitFailed;
+}
+
+void PrintSummary(const THojinZeiDataExport& exportObject) {
+    const ExportSummary summary = ReadExportSummary(exportObject.ExportFile);
+    std::cout << "Intermediate file written: " << exportObject.ExportFile << '\n'
+              << "  company:  " << exportObject.CompanyName << '\n'
+              << "  year:     " << exportObject.PeriodStart.FormatSlashed() << " - "
+              << exportObject.PeriodEnd.FormatSlashed() << '\n'
+              << "  periods:  " << exportObject.StartPeriod << " - " << exportObject.EndPeriod
+              << (exportObject.EndPeriod < 15 ? " (first half)" : " (full year)") << ", tax "
+              << (exportObject.TaxMode != 0 ? "excluded" : "included") << '\n'
+              << "  blocks:\n";
+    for (const ExportSummary::Block& block : summary.Blocks) {
+        std::cout << "    " << block.Name << ": " << block.Lines << " lines\n";
+    }
+    const auto totals = [](const char* heading, const std::vector<ExportSummary::Total>& groups) {
+        std::cout << "  " << heading << ":\n";
+        for (const ExportSummary::Total& group : groups) {
+            std::cout << "    " << group.Label << "  "
+                      << (group.Amount ? std::to_string(*group.Amount) : "(no total written)")
+                      << '\n';
+        }
+    };
+    totals("balance sheet", summary.BalanceSheetTotals);
+    totals("income statement", summary.IncomeStatementTotals);
+}
+
+int Export(const ExportArgs& args, AppContext& context) {
+    const fs::path outFile = fs::absolute(args.out);
+    CheckExportTarget(outFile);
+    if (!args.server.empty()) {
+        UseDatabaseServer(context, args.server);
+    }
+    // A server resolves the folder on its own machine; this machine's folders are absolute.
+    const std::string folder = args.server.empty() ? fs::absolute(args.data).string() : args.data;
+    const char* passwordVariable = std::getenv(kPasswordVariable);
+    const std::string password =
+        args.password ? *args.password : (passwordVariable != nullptr ? passwordVariable : "");
+
+    THojinZeiDataExport exportObject(0, {}, context.AppInfo);
+    // Set after construction, which brings back the file of the last run.
+    exportObject.ExportFile = outFile.string();
+    ExportSession session(context);
+    session.LogOn(*args.opCode, password);
+    session.OpenDataSet(folder, exportObject.RequiredVersion);
+
+    const TACCINF& info = session.AccInf();
+    CopyDataSetValues(info, folder, exportObject);
+    const PeriodRange year = WholeYear(info);
+    const PeriodRange range =
+        SettlePeriodRange(info, {args.from.value_or(year.Start), args.to.value_or(year.End)});
+    CommitConditions(info, range, args.taxMode.value_or(DefaultTaxMode(info)), exportObject);
+
+    switch (RunCorpTaxExport(session, exportObject, Ui())) {
+    case kExportWritten:
+        PrintSummary(exportObject);
+        return kExitWritten;
+    case kExportStopped:
+        return kExitStopped;
+    default:
+        return kExitFailed;
+    }
+}
+
+int RunExportCommand(const ExportArgs& args) {
+    if (!args.opCode) {
+        return Fail("an operator code is needed (--operator)");
+    }
+    if (args.from && args.to && *args.from > *args.to) {
+        return Fail("--from must not lie after --to");
+    }
+    if (!args.appData.empty()) {
+        setenv("ZENOMU_APPDATA", fs::absolute(args.appData).c_str(), 1);
+    }
+    // A database report that ends the application ends this command as a failure.
+    SetApplicationEnd([] { std::exit(kExitFailed); });
+    try {
+        AppContext context;
+        LoadInstallation(context, kAppName);
+        return Export(args, context);
+    } catch (const std::exception& error) {
+        return Fail(error.what());
+    }
+}
+
+} // namespace
+
+void AddExportCommands(CLI::App& app, int& exitCode) {
+    CLI::App* command = app.add_subcommand(
+        "export", "Write the intermediate file of one data set, as the wizard does");
+    auto args = std::make_shared<ExportArgs>();
+    command
+        ->add_option("--data", args->data, "Folder of the data set (on the server with --server)")
+        ->required();
+    command->add_option("--out", args->out, "The intermediate file to write")->required();
+    command->add_option("--appdata", args->appData,
+                        "Application-data folder (default: $ZENOMU_APPDATA, else "
+                        "$XDG_DATA_HOME, else ~/.local/share)");
+    command->add_option("--server", args->server,
+                        "Work client/server through this Firebird server (credentials from the "
+                        "local settings file's SERVER section)");
+    command->add_option("--operator", args->opCode, "Operator code");
+    command->add_option("--password", args->password,
+                        "Operator password (visible to other users; prefer $ZENOMU_PASSWORD)");
+    command->add_option("--from", args->from, "First period, 0-15 (default: the year's first)")
+        ->check(CLI::Range(0, 15));
+    command->add_option("--to", args->to, "Last period, 0-15 (default: the year's last)")
+        ->check(CLI::Range(0, 15));
+    command
+        ->add_option("--tax", args->taxMode,
+                     "Amounts with tax included or excluded (default: the data set's setting)")
+        ->transform(
+            CLI::CheckedTransformer(std::map<std::string, int>{{"included", 0}, {"excluded", 1}}));
+    command->callback([args, &exitCode] { exitCode = RunExportCommand(*args); });
+}
+
+} // namespace zr::cli
