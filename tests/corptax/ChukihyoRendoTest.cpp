@@ -11,7 +11,7 @@
 namespace zr {
 namespace {
 
-using test::ReadFile;
+using test::ReadBytes;
 
 TEST(ChukihyoRendoTable, HoldsTheNoteItemsWithIdentifiersThatNameTheirParents) {
     const TChukihyoRendoList& table = ChukihyoRendoTable();
@@ -106,9 +106,9 @@ protected:
         doc.CreateRootNode("REPORT");
         XmlNode data = doc.AddNode(nullptr, "DATA");
         WriteNotes(doc, data, io);
-        const auto file = folder->Path() / "notes.xml";
+        const auto file = folder.Path() / "notes.xml";
         doc.SaveToFile(file);
-        const std::string xml = Cp932ToUtf8(ReadFile(file));
+        const std::string xml = Cp932ToUtf8(ReadBytes(file));
         const auto begin = xml.find("<DATA>") + 6;
         return xml.substr(begin, xml.find("</DATA>") - begin);
     }

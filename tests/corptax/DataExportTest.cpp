@@ -1,10 +1,10 @@
-#include "EnvGuard.h"
 #include "SettingsDatabase.h"
 #include "StatementFixture.h"
 #include "StatementLinesFixture.h"
 #include "corptax/ExportMessages.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "export/DataExportError.h"
+#include "support/EnvGuard.h"
 
 namespace zr::test {
 namespace {

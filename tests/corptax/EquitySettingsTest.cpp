@@ -10,9 +10,9 @@ namespace zr {
 namespace {
 
 using Keisansyo = THojinZeiKabunusiSihonHendouKeisansyo;
-using test::ReadFile;
-using test::ScratchFolder;
-using test::WriteFile;
+using test::ReadBytes;
+using test::TestFolder;
+using test::WriteBytes;
 
 THojinZeiWariateItem Item(const std::string& key, const std::string& name) {
     THojinZeiWariateItem item;
@@ -30,7 +30,7 @@ Keisansyo Fresh() {
 }
 
 TEST(EquitySettings, AssignmentsSurviveASaveAndALoad) {
-    ScratchFolder folder("settings-roundtrip");
+    TestFolder folder;
     const auto file = folder.Path() / "ZnRendo.ini";
     Keisansyo saved = Fresh();
     saved.SakuseiKubun = 0;
@@ -51,10 +51,10 @@ TEST(EquitySettings, AssignmentsSurviveASaveAndALoad) {
 }
 
 TEST(EquitySettings, SavingKeepsOtherContentAndKeysOfUnassignedItems) {
-    ScratchFolder folder("settings-keep");
+    TestFolder folder;
     const auto file = folder.Path() / "ZnRendo.ini";
-    WriteFile(file, Utf8ToCp932("[他の設定]\r\nA=1\r\n[HJ_株主資本等変動計算書]\r\n"
-                                "HJ21_Jiyuu_1=剰余金の配当\r\n"));
+    WriteBytes(file, Utf8ToCp932("[他の設定]\r\nA=1\r\n[HJ_株主資本等変動計算書]\r\n"
+                                 "HJ21_Jiyuu_1=剰余金の配当\r\n"));
     Keisansyo settings = Fresh();
     settings.Kamoku[0].WariateIndex = 0;
     settings.SaveSettings(file);
@@ -68,12 +68,12 @@ TEST(EquitySettings, SavingKeepsOtherContentAndKeysOfUnassignedItems) {
 }
 
 TEST(EquitySettings, ReadingAcceptsOnlyNamesOfTheFixedLists) {
-    ScratchFolder folder("settings-read");
+    TestFolder folder;
     const auto file = folder.Path() / "ZnRendo.ini";
-    WriteFile(file, Utf8ToCp932("[HJ_株主資本等変動計算書]\r\nSakuseiKubun=x\r\n"
-                                "HJ21_Kamoku_31001=資本金等\r\n"
-                                "HJ21_Kamoku_33401=繰越利益剰余金\r\n"
-                                "HJ21_Jiyuu_1=配当\r\n"));
+    WriteBytes(file, Utf8ToCp932("[HJ_株主資本等変動計算書]\r\nSakuseiKubun=x\r\n"
+                                 "HJ21_Kamoku_31001=資本金等\r\n"
+                                 "HJ21_Kamoku_33401=繰越利益剰余金\r\n"
+                                 "HJ21_Jiyuu_1=配当\r\n"));
     Keisansyo settings = Fresh();
     settings.SakuseiKubun = 0;
     settings.Jiyuu[0].WariateName = "剰余金の配当";
@@ -172,8 +172,8 @@ TEST_F(EquityLoad, ADatabaseErrorIsShownAndReported) {
     Keisansyo settings;
     EXPECT_FALSE(settings.LoadJiyuu(*dm));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].starts_with("ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ\r")) << ui.messages[0];
-    EXPECT_TRUE(ui.messages[0].ends_with("\r\r"));
+    EXPECT_TRUE(ui.messages[0].text.starts_with("ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ\r")) << ui.messages[0].text;
+    EXPECT_TRUE(ui.messages[0].text.ends_with("\r\r"));
     EXPECT_FALSE(dm->IBTransactionDAT.InTransaction());
 }
 

@@ -12,8 +12,8 @@
 namespace zr {
 namespace {
 
-using test::ReadFile;
-using test::WriteFile;
+using test::ReadBytes;
+using test::WriteBytes;
 
 constexpr const char* kDoNotAssign = "※※　割り当てしない　※※";
 
@@ -33,7 +33,7 @@ protected:
             Sql(std::string("INSERT INTO KES_HENDOUKAMOKU(REC,GROUPM1,SUBREC,KINGAKU) VALUES(") +
                 values + ")");
         }
-        workCopy = folder->Path() / "ZnRendo.ini";
+        workCopy = folder.Path() / "ZnRendo.ini";
 
         lines.resize(static_cast<std::size_t>(layout.GetSlotCount()));
         AddLine(60, "3100", 1, 10000000, 10000000);
@@ -79,7 +79,7 @@ protected:
                 text += key + "=" + value + "\r\n";
             }
         }
-        WriteFile(workCopy, Utf8ToCp932(text));
+        WriteBytes(workCopy, Utf8ToCp932(text));
     }
 
     int Make() { return MakeEquityStatement(*dm, workCopy, layout, lines, order, statement); }
@@ -150,8 +150,8 @@ TEST_F(EquityStatementTest, AnUnassignedReasonIsCollectedAsDoNotAssignAndFailsTh
     EXPECT_EQ(Make(), kEquityCheckFailed);
     EXPECT_EQ(Changes("別途積立金"), std::string("別途積立金の積立>") + kDoNotAssign + "=500000;");
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.icons[0], MessageIcon::Warning);
-    const std::string& text = ui.messages[0];
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning);
+    const std::string& text = ui.messages[0].text;
     EXPECT_TRUE(text.starts_with("株主資本等変動計算書の[勘定科目]または[変動事由]の割り当てが"
                                  "正しく行われていません。\r"))
         << text;
@@ -172,7 +172,7 @@ TEST_F(EquityStatementTest, AFreeItemTakesNoChangeRecords) {
 }
 
 TEST_F(EquityStatementTest, NoStatementWhenTheSettingsSayNotToMakeOne) {
-    WriteFile(workCopy, Utf8ToCp932("[HJ_株主資本等変動計算書]\r\nSakuseiKubun=0\r\n"));
+    WriteBytes(workCopy, Utf8ToCp932("[HJ_株主資本等変動計算書]\r\nSakuseiKubun=0\r\n"));
     statement.Items.push_back({});
     EXPECT_EQ(Make(), kEquityBuilt);
     EXPECT_EQ(statement.SakuseiKubun, 0);
@@ -189,9 +189,9 @@ TEST_F(EquityStatementTest, TheBlockListsItemsWithDataInOrder) {
     doc.CreateRootNode("REPORT");
     XmlNode data = doc.AddNode(nullptr, "DATA");
     WriteEquityStatement(doc, data, statement);
-    const auto file = folder->Path() / "equity.xml";
+    const auto file = folder.Path() / "equity.xml";
     doc.SaveToFile(file);
-    const std::string xml = Cp932ToUtf8(ReadFile(file));
+    const std::string xml = Cp932ToUtf8(ReadBytes(file));
     const std::string capital =
         "<ChangesNetAssetsItem><AccountList>資本金</AccountList>"
         "<BalanceEndPreviousPeriod>10000000</BalanceEndPreviousPeriod>"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TestFolder.h"
 #include "data/AppContext.h"
 #include "data/TDM.h"
 #include "fb/Script.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "FileBytes.h"
 #include "acclib/StatementLayout.h"
 #include "corptax/HojinZeiDataMake.h"
 #include "platform/Cp932.h"
+#include "support/FileBytes.h"
+#include "support/TestFolder.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -16,13 +16,8 @@ namespace zr::test {
 // What a saved document holds inside DATA, decoded to UTF-8.
 inline std::string SavedData(const TXmlSaveDoc& doc) {
     static int saved = 0;
-    const char* root = std::getenv("ZR_TEST_TMP");
-    const std::filesystem::path file =
-        std::filesystem::path(root != nullptr && *root != '\0'
-                                  ? root
-                                  : std::filesystem::temp_directory_path().string()) /
-        ("corptax-data." + std::to_string(::getpid()) + "." + std::to_string(++saved) + ".xml");
-    std::filesystem::create_directories(file.parent_path());
+    const std::filesystem::path file = TestTmp() / ("corptax-data." + std::to_string(::getpid()) +
+                                                    "." + std::to_string(++saved) + ".xml");
     doc.SaveToFile(file);
     const std::string text = Cp932ToUtf8(ReadBytes(file));
     std::filesystem::remove(file);

@@ -12,8 +12,8 @@ namespace zr {
 namespace {
 
 using Keisansyo = THojinZeiKabunusiSihonHendouKeisansyo;
-using test::ReadFile;
-using test::WriteFile;
+using test::ReadBytes;
+using test::WriteBytes;
 
 TEST(WorkCopyPath, LivesInTheWorkFolderElseInTheProgramsTempFolder) {
     TSystemDef def;
@@ -82,13 +82,13 @@ TEST_F(WorkCopyTest, SettingsLeftInTheFacilityTableMoveIntoTheSettingsStore) {
         "'[HJ_株主資本等変動計算書]' || ASCII_CHAR(13) || ASCII_CHAR(10) ||"
         "'SakuseiKubun=1' || ASCII_CHAR(13) || ASCII_CHAR(10) ||"
         "'HJ21_Kamoku_31001=資本準備金' || ASCII_CHAR(13) || ASCII_CHAR(10))");
-    WriteFile(WorkCopy(), "stale");
+    WriteBytes(WorkCopy(), "stale");
 
     PrepareWorkCopy(*dm, WorkCopy());
     EXPECT_NE(StoredText().find("HJ21_Kamoku_31001=資本準備金"), std::string::npos);
     EXPECT_EQ(Single("SELECT XSTR7 FROM SISETUMST WHERE SCODE=' '"), "");
     EXPECT_EQ(ByKey(Loaded().Kamoku, "31001").WariateName, "資本準備金");
-    EXPECT_EQ(ReadFile(WorkCopy()).find("stale"), std::string::npos);
+    EXPECT_EQ(ReadBytes(WorkCopy()).find("stale"), std::string::npos);
 }
 
 TEST_F(WorkCopyTest, OtherTextInTheFacilityTableStaysWhereItIs) {
@@ -101,9 +101,9 @@ TEST_F(WorkCopyTest, OtherTextInTheFacilityTableStaysWhereItIs) {
 
 TEST_F(WorkCopyTest, ADataSetNeverLinkedStartsWithAnEmptyWorkCopy) {
     Sql("DELETE FROM ACCREG_BLOB_BINARY WHERE FGROUP='ゼノム連動'");
-    WriteFile(WorkCopy(), Utf8ToCp932("[HJ_株主資本等変動計算書]\r\nSakuseiKubun=0\r\n"));
+    WriteBytes(WorkCopy(), Utf8ToCp932("[HJ_株主資本等変動計算書]\r\nSakuseiKubun=0\r\n"));
     PrepareWorkCopy(*dm, WorkCopy());
-    EXPECT_EQ(ReadFile(WorkCopy()), "");
+    EXPECT_EQ(ReadBytes(WorkCopy()), "");
     const Keisansyo settings = Loaded();
     EXPECT_EQ(settings.SakuseiKubun, 1);
     EXPECT_EQ(ByKey(settings.Kamoku, "31001").WariateIndex, -1);

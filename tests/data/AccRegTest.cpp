@@ -2,9 +2,7 @@
 
 #include "StoreFixture.h"
 #include "fb/Error.h"
-
-#include <fstream>
-#include <iterator>
+#include "support/FileBytes.h"
 
 namespace zr::test {
 namespace {
@@ -99,7 +97,7 @@ TEST_P(AccRegTest, FailedWriteIsRolledBackAndPassedOn) {
 TEST_P(AccRegTest, PictureComesBackAsAFileOfItsKind) {
     const fs::path picture = fs::path(context.SystemDef.TempDir) / "logo.jpg";
     const std::string bytes("\xFF\xD8\xFF\xE0\0\x10JFIF\0binary\x81", 19);
-    std::ofstream(picture, std::ios::binary) << bytes;
+    WriteBytes(picture, bytes);
     PutAccRegBlob(*dm, "画像", "ロゴ", kBlobJpg, picture.string());
     fs::remove(picture);
 
@@ -108,8 +106,7 @@ TEST_P(AccRegTest, PictureComesBackAsAFileOfItsKind) {
     EXPECT_EQ(type, kBlobPicture);
     EXPECT_EQ(fs::path(path).extension(), ".jpg");
     EXPECT_EQ(fs::path(path).parent_path(), fs::path(context.SystemDef.WorkDir));
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+    EXPECT_EQ(ReadBytes(path), bytes);
 
     std::string noType = "文字";
     EXPECT_EQ(GetAccRegBlob(*dm, "画像", "ない", noType, "as passed"), "as passed");

@@ -1,19 +1,15 @@
 #include "data/AppInfo.h"
 
-#include "TestFolder.h"
 #include "data/AppConstants.h"
+#include "support/FileBytes.h"
+#include "support/TestFolder.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace zr {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 TEST(LoadAppInfo, ReadsTheStandardInstallationFile) {
     TAppInfoRec record;
@@ -47,7 +43,7 @@ TEST(LoadAppInfo, ResultTellsWhyNothingUsableWasRead) {
         SCOPED_TRACE(c.what);
         test::TestFolder folder;
         if (c.bytes) {
-            WriteFile(folder.Path() / "AppInfo.ini", *c.bytes);
+            test::WriteBytes(folder.Path() / "AppInfo.ini", *c.bytes);
         }
         TAppInfoRec record;
         EXPECT_EQ(LoadAppInfo(folder.Path(), record), c.result);
@@ -69,9 +65,9 @@ TEST(LoadAppInfo, EachFailureHasItsOwnText) {
 
 TEST(LoadAppInfo, NumbersDefaultWhenMissingOrNotNumbers) {
     test::TestFolder folder;
-    WriteFile(folder.Path() / "AppInfo.ini",
-              "[Application]\r\nOEM=X\r\nVerMajorDiff=2\r\nVerMinorDiff=abc\r\n"
-              "[Zaimu]\r\nDataListCnt=\r\n");
+    test::WriteBytes(folder.Path() / "AppInfo.ini",
+                     "[Application]\r\nOEM=X\r\nVerMajorDiff=2\r\nVerMinorDiff=abc\r\n"
+                     "[Zaimu]\r\nDataListCnt=\r\n");
     TAppInfoRec record;
     ASSERT_EQ(LoadAppInfo(folder.Path(), record), kAppInfoLoaded);
     EXPECT_EQ(record.Application.VerMajorDiff, 2);

@@ -1,6 +1,7 @@
 #include "data/DataInfomation.h"
 
 #include "StoreFixture.h"
+#include "support/TestFolder.h"
 
 #include <fstream>
 
@@ -10,10 +11,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DataInfoFileTest, FileWithoutStatusSectionReadsAsClosedAndNotTaken) {
-    const char* tmp = std::getenv("ZR_TEST_TMP");
-    const fs::path folder = fs::path(tmp != nullptr ? tmp : "/tmp");
-    fs::create_directories(folder);
-    const fs::path file = folder / ("datainfo-" + std::to_string(::getpid()) + ".ini");
+    const TestFolder folder;
+    const fs::path file = folder.Path() / "datainfo.ini";
     std::ofstream(file) << "[DATAINFO]\r\nSHOUGOU=Test Co.\r\nKISHU=2024/04/01\r\n"
                            "VERSION1=9.3.1\r\nSIWAKE=12345678901\r\n";
     TDataInfomationRec record = ReadDataInfoFile(file);
@@ -38,7 +37,6 @@ TEST(DataInfoFileTest, FileWithoutStatusSectionReadsAsClosedAndNotTaken) {
     const std::string text = ReadText(file);
     EXPECT_EQ(text.find("OPERATOR=経理"), std::string::npos);
     EXPECT_NE(text.find("SHARE_OPERATOR=総務"), std::string::npos);
-    fs::remove(file);
 }
 
 class DataInfomationTest : public StoreTest {

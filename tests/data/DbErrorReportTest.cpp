@@ -54,10 +54,10 @@ TEST_P(DbErrorReportTest, LogsTwoLinesAndShowsTheDetails) {
 
     // An empty message logs only.
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0], "システム共通変数の保存に失敗しました。\r\r[詳細情報]\r"
-                              "IBXエラーコード:335544345\r"
-                              "lock conflict on no wait transaction\ndeadlock\r"
-                              "（NO WAIT トランザクションのロックが衝突しています）");
+    EXPECT_EQ(ui.messages[0].text, "システム共通変数の保存に失敗しました。\r\r[詳細情報]\r"
+                                   "IBXエラーコード:335544345\r"
+                                   "lock conflict on no wait transaction\ndeadlock\r"
+                                   "（NO WAIT トランザクションのロックが衝突しています）");
 }
 
 TEST_P(DbErrorReportTest, LostConnectionIsReopenedWithoutAMessage) {
@@ -135,7 +135,7 @@ TEST_P(DbErrorReportTest, NoReportOrErrorFileHoldsTheDatabasePassword) {
         ShowDbError(*dm, error, "接続");
     }
     ASSERT_EQ(ui.messages.size(), 2u);
-    for (const std::string& message : ui.messages) {
+    for (const std::string& message : ui.Texts()) {
         EXPECT_EQ(message.find(password), std::string::npos) << message;
     }
     for (const fs::path& file :
@@ -155,7 +155,7 @@ TEST_P(DbErrorReportTest, ShowDbErrorShowsAndKeepsTheErrorWithItsSurroundings) {
     const std::string message = "設定の保存\r\nErrCode<335544345>  SQLCODE<-901>\r\n"
                                 "lock conflict on no wait transaction\ndeadlock\r\r\n"
                                 "（NO WAIT トランザクションのロックが衝突しています）\r\n";
-    EXPECT_EQ(ui.messages, std::vector<std::string>(2, message));
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>(2, message));
 
     const std::vector<std::string> text =
         Lines(fs::path(context.SystemDef.InstallDir) / "FB_ERROR.TXT");

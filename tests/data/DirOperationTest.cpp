@@ -1,11 +1,11 @@
 #include "data/DirOperation.h"
 
-#include "TdmFixture.h"
+#include "support/RecordingUi.h"
+#include "support/TestFolder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace zr::test {
 namespace {
@@ -15,22 +15,15 @@ namespace fs = std::filesystem;
 class DirOperationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* tmp = std::getenv("ZR_TEST_TMP");
-        root = fs::path(tmp != nullptr ? tmp : "/tmp") /
-               ("dirop-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "from" / "sub");
         std::ofstream(root / "from" / "a.txt") << "a";
         std::ofstream(root / "from" / "sub" / "b.txt") << "b";
         InstallUi(&ui);
     }
-    void TearDown() override {
-        InstallUi(nullptr);
-        fs::remove_all(root);
-    }
+    void TearDown() override { InstallUi(nullptr); }
 
-    fs::path root;
+    const TestFolder folder;
+    const fs::path root = folder.Path();
     RecordingUi ui;
 };
 
@@ -50,15 +43,15 @@ TEST_F(DirOperationTest, RootSystemFolderAndBlankAreRefusedUntouched) {
         ui.messages.clear();
         EXPECT_FALSE(DirOperation(c.path, (root / "x").string(), c.operation, true, true));
         ASSERT_EQ(ui.messages.size(), 1u) << c.path;
-        EXPECT_EQ(ui.messages[0], c.message);
+        EXPECT_EQ(ui.messages[0].text, c.message);
     }
     EXPECT_TRUE(fs::exists("/usr"));
     EXPECT_FALSE(fs::exists(root / "x"));
 
     ui.messages.clear();
     EXPECT_FALSE(DirCopyMove((root / "from").string(), "/", DirOp::Copy));
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"指定ディレクトリ[" + (root / "from").string() +
-                                                    "->/]の複写・移動はできません。 \r"});
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"指定ディレクトリ[" + (root / "from").string() +
+                                                   "->/]の複写・移動はできません。 \r"});
     EXPECT_FALSE(CopyOneFile((root / "from" / "a.txt").string(), "/a.txt"));
     EXPECT_FALSE(fs::exists("/a.txt"));
 }

@@ -66,13 +66,13 @@ TEST_P(FaultTest, DamagedDataSetIsFoundAndMarked) {
     EXPECT_FALSE(dm->fnAccDatConnected("", damaged.string(), false));
     EXPECT_EQ(context.SystemDef.DataBroken, 1);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].starts_with("ユーザーデータベースの接続処理に失敗しました。"));
+    EXPECT_TRUE(ui.messages[0].text.starts_with("ユーザーデータベースの接続処理に失敗しました。"));
     EXPECT_EQ(ReadDataInfoFile(damaged / "qdacc.ini").STATUS, kDataStatusDamaged);
 
     // Asked directly, the check says so.
     ui.messages.clear();
     EXPECT_EQ(HostDataCheck(*dm, "", damaged.string(), false), 0);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{kDamagedMessage});
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{kDamagedMessage});
 
     dm->CloseSystem();
     EXPECT_EQ(DataStatus(copy->SysDir() / "qdaccdef.fdb", 2), 1);
@@ -103,8 +103,8 @@ TEST_P(FaultTest, RowLockedByAnotherTransactionFailsAtOnceAndIsRolledBack) {
         ReportDbError(*dm, error, "TForm1.SaveSettings", "設定の保存に失敗しました。");
     }
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(
-        ui.messages[0].starts_with("設定の保存に失敗しました。\r\r[詳細情報]\rIBXエラーコード:"));
+    EXPECT_TRUE(ui.messages[0].text.starts_with(
+        "設定の保存に失敗しました。\r\r[詳細情報]\rIBXエラーコード:"));
     EXPECT_NE(ReadText(fs::path(context.SystemDef.LogDir) / "ErrFbAccess.txt")
                   .find("Error=TForm1.SaveSettings"),
               std::string::npos);

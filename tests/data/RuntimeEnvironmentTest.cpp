@@ -1,11 +1,11 @@
 #include "data/RuntimeEnvironment.h"
 
-#include "EnvGuard.h"
-#include "TestFolder.h"
 #include "data/AppInfo.h"
 #include "data/DbCredentials.h"
 #include "platform/IniFile.h"
 #include "platform/SystemPaths.h"
+#include "support/EnvGuard.h"
+#include "support/TestFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

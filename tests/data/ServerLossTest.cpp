@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         ZR_REQUIRE_SERVER();
-        copy = std::make_unique<InstallationCopy>("server-loss");
+        copy = std::make_unique<InstallationCopy>(TdmMaster());
         copy->OpenToEveryone();
         FillContext(context, copy->Root(), EnvKind::ClientServer);
         InstallUi(&ui);
@@ -64,7 +64,7 @@ TEST_F(ServerLossTest, ConnectionsAreReopenedWhenTheServerIsBack) {
     Server("start");
     // The first operation finds its connection gone: logged, no message, both reopened.
     EXPECT_EQ(dm->fnGetDataBaseVer(), "0.0.0");
-    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     EXPECT_FALSE(DbShutdownStarted());
     EXPECT_NE(ReadText(std::filesystem::path(context.SystemDef.LogDir) / "ErrFbAccess.txt")
                   .find("Error=TDM.fnGetDataBaseVer"),

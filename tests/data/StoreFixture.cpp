@@ -1,15 +1,12 @@
 #include "StoreFixture.h"
 
 #include "platform/Cp932.h"
-
-#include <fstream>
-#include <iterator>
+#include "support/FileBytes.h"
 
 namespace zr::test {
 
 std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return Cp932ToUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
+    return Cp932ToUtf8(ReadBytes(file));
 }
 
 } // namespace zr::test

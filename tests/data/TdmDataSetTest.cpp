@@ -1,9 +1,8 @@
 #include "TdmFixture.h"
+#include "support/FileBytes.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace zr::test {
 namespace {
@@ -65,7 +64,7 @@ TEST_P(TdmDataSetTest, CorporationWithAnotherAccountSchemeIsRefused) {
     ASSERT_TRUE(Open("0001"));
     EXPECT_FALSE(dm->fnGetAccInfo());
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0],
+    EXPECT_EQ(ui.messages[0].text,
               "基本情報の取得に失敗しました。\r\r\r[詳細情報]\r"
               "このプログラムでは、該当のデータタイプを処理することが出来ません。(CodeType=2)");
     EXPECT_FALSE(dm->IBTransactionDAT.InTransaction());
@@ -115,12 +114,12 @@ TEST_P(TdmDataSetTest, MissingDataSetFileFailsWithTheConnectionMessage) {
     EXPECT_FALSE(dm->fnAccDatConnected({}, empty.string(), true));
 
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(
-        ui.messages[0].rfind("ユーザーデータベースの接続処理に失敗しました。\rDBファイルが削除、"
-                             "破損 または 使用中の可能性がありますので接続パスを確認して下さい。",
-                             0),
-        0u)
-        << ui.messages[0];
+    EXPECT_EQ(ui.messages[0].text.rfind(
+                  "ユーザーデータベースの接続処理に失敗しました。\rDBファイルが削除、"
+                  "破損 または 使用中の可能性がありますので接続パスを確認して下さい。",
+                  0),
+              0u)
+        << ui.messages[0].text;
     EXPECT_FALSE(dm->IBDatabaseDAT.IsConnected());
     EXPECT_TRUE(fs::is_empty(empty)) << "nothing may be created beside a missing database";
     EXPECT_EQ(context.SystemDef.DataPath, copy->DataSet("0001").string());
@@ -161,7 +160,7 @@ TEST_P(TdmDataSetTest, TotalNamesAndFixedAccounts) {
     // The column is named by the caller; anything but a column name is refused, not run.
     EXPECT_EQ(dm->fnGetAccTotalName("5880", "PLUSNAME FROM ACCDEF1 --"), "");
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_NE(ui.messages[0].find("集計名称の取得に失敗しました。"), std::string::npos);
+    EXPECT_NE(ui.messages[0].text.find("集計名称の取得に失敗しました。"), std::string::npos);
 }
 
 TEST_P(TdmDataSetTest, OpeningRegistersUseInTheInformationFile) {
@@ -172,12 +171,10 @@ TEST_P(TdmDataSetTest, OpeningRegistersUseInTheInformationFile) {
     const fs::path ini = copy->DataSet("0001") / "qdacc.ini";
     fs::remove(ini);
     ASSERT_TRUE(dm->fnAccDatConnected({}, copy->DataSet("0001").string(), true));
-    std::ifstream open(ini);
-    const std::string opened((std::istreambuf_iterator<char>(open)), {});
+    const std::string opened = ReadBytes(ini);
     EXPECT_NE(opened.find("STATUS=2"), std::string::npos) << opened;
     dm->CloseDataSet(copy->DataSet("0001").string(), true);
-    std::ifstream closed(ini);
-    const std::string text((std::istreambuf_iterator<char>(closed)), {});
+    const std::string text = ReadBytes(ini);
     EXPECT_NE(text.find("STATUS=1"), std::string::npos) << text;
 }
 

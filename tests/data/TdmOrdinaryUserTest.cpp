@@ -41,7 +41,7 @@ TEST(TdmOrdinaryUser, OpensADataSetStandAlone) {
         dm.CloseDataSet({}, true);
         dm.DeleteLogonInfo();
         InstallUi(nullptr);
-        for (const std::string& message : ui.messages) {
+        for (const std::string& message : ui.Texts()) {
             ADD_FAILURE() << message;
         }
         return;
@@ -50,7 +50,7 @@ TEST(TdmOrdinaryUser, OpensADataSetStandAlone) {
         GTEST_SKIP() << "runs as root, to start itself as the user " << kUser;
     }
     ASSERT_EQ(std::system("id -u zrtest >/dev/null 2>&1 || useradd -M zrtest"), 0);
-    InstallationCopy copy("ordinary-user");
+    InstallationCopy copy(TdmMaster());
     // After the copy: the database engine's own look-ups reuse getpwnam's storage.
     const passwd* user = ::getpwnam(kUser);
     ASSERT_NE(user, nullptr);

@@ -1,9 +1,9 @@
 #include "TdmFixture.h"
+#include "support/FileBytes.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace zr::test {
 namespace {
@@ -237,7 +237,7 @@ TEST_P(TdmSystemTest, NoMessageOrLogContainsThePassword) {
     EXPECT_FALSE(dm->CopyFile("/nonexistent/a", "/nonexistent/b"));
     ASSERT_GE(ui.messages.size(), 2u);
     const std::string password = context.SystemDef.DbPassword;
-    for (const std::string& message : ui.messages) {
+    for (const std::string& message : ui.Texts()) {
         EXPECT_EQ(message.find(password), std::string::npos) << message;
     }
     // The error logs and error files; the settings files are where the password belongs.
@@ -247,8 +247,7 @@ TEST_P(TdmSystemTest, NoMessageOrLogContainsThePassword) {
         if (!name.starts_with("ErrFbAccess") && !name.starts_with("FB_ERROR")) {
             continue;
         }
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::string text = ReadBytes(entry.path());
         EXPECT_EQ(text.find(password), std::string::npos) << entry.path();
         ++logs;
     }

@@ -1,9 +1,9 @@
 #include "export/ComDataExport.h"
 
 #include "ExportFixture.h"
-#include "FileBytes.h"
 #include "export/ExportRun.h"
 #include "platform/IniFile.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "EnvGuard.h"
-#include "TestFolder.h"
 #include "export/ComDataExport.h"
 #include "platform/RegistryStore.h"
+#include "support/EnvGuard.h"
+#include "support/TestFolder.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 #include "export/ExportRun.h"
 
 #include "ExportFixture.h"
-#include "FileBytes.h"
 #include "export/DataExportError.h"
+#include "support/FileBytes.h"
+#include "support/RecordingUi.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -13,27 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RecordingUi : public UiPort {
-public:
-    struct Message {
-        std::string text;
-        std::string caption;
-        MessageIcon icon;
-        MessageButtons buttons;
-    };
-
-    MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
-                              MessageButtons buttons) override {
-        messages.push_back({text, caption, icon, buttons});
-        return MessageAnswer::Ok;
-    }
-    void OpenProgress(const std::string&) override {}
-    void SetProgressText(const std::string&) override {}
-    void CloseProgress() override {}
-    void SetBusyCursor(bool) override {}
-
-    std::vector<Message> messages;
-};
+using test::RecordingUi;
 
 class ExportRunTest : public test::ExportFixture {
 protected:

@@ -1,8 +1,8 @@
 #include "export/HojinZeiItemValue.h"
 
-#include "FileBytes.h"
-#include "TestFolder.h"
 #include "platform/Cp932.h"
+#include "support/FileBytes.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "export/XmlSaveDoc.h"
 
-#include "FileBytes.h"
-#include "TestFolder.h"
+#include "support/FileBytes.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>

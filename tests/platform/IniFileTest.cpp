@@ -1,11 +1,10 @@
 #include "platform/IniFile.h"
 
-#include "TestFolder.h"
 #include "platform/Cp932.h"
+#include "support/FileBytes.h"
+#include "support/TestFolder.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace zr {
 namespace {
@@ -13,14 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 Lines FolderEntries(const fs::path& folder) {
     Lines names;

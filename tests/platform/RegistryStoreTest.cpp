@@ -1,6 +1,6 @@
 #include "platform/RegistryStore.h"
 
-#include "TestFolder.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

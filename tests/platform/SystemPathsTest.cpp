@@ -1,42 +1,14 @@
 #include "platform/SystemPaths.h"
 
-#include <cstdlib>
+#include "support/EnvGuard.h"
+
 #include <gtest/gtest.h>
-#include <map>
 #include <optional>
 
 namespace zr {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets or clears environment variables for one test and puts the old values back.
-class EnvGuard {
-public:
-    void Set(const std::string& name, const char* value) {
-        if (!saved_.contains(name)) {
-            const char* old = std::getenv(name.c_str());
-            saved_[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value != nullptr) {
-            ::setenv(name.c_str(), value, 1);
-        } else {
-            ::unsetenv(name.c_str());
-        }
-    }
-    ~EnvGuard() {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                ::setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                ::unsetenv(name.c_str());
-            }
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
 
 TEST(SystemPaths, ExecutableIsTheRunningTest) {
     EXPECT_EQ(ExecutablePath().filename(), "platform_tests");
@@ -45,37 +17,37 @@ TEST(SystemPaths, ExecutableIsTheRunningTest) {
 }
 
 TEST(SystemPaths, DocumentsFolderFollowsTheEnvironment) {
-    EnvGuard env;
+    test::EnvGuard env;
     env.Set("XDG_DOCUMENTS_DIR", "/data/docs");
     env.Set("HOME", "/home/taro");
     EXPECT_EQ(DocumentsDir(), fs::path("/data/docs"));
     env.Set("XDG_DOCUMENTS_DIR", "");
     EXPECT_EQ(DocumentsDir(), fs::path("/home/taro/Documents"));
-    env.Set("XDG_DOCUMENTS_DIR", nullptr);
+    env.Set("XDG_DOCUMENTS_DIR", std::nullopt);
     EXPECT_EQ(DocumentsDir(), fs::path("/home/taro/Documents"));
-    env.Set("HOME", nullptr);
+    env.Set("HOME", std::nullopt);
     EXPECT_EQ(DocumentsDir(), ExecutableDir());
 }
 
 TEST(SystemPaths, AppDataFolderFollowsTheEnvironment) {
-    EnvGuard env;
+    test::EnvGuard env;
     env.Set("ZENOMU_APPDATA", "/srv/zenomu");
     env.Set("XDG_DATA_HOME", "/home/taro/data");
     env.Set("HOME", "/home/taro");
     EXPECT_EQ(CommonAppDataDir(), fs::path("/srv/zenomu"));
-    env.Set("ZENOMU_APPDATA", nullptr);
+    env.Set("ZENOMU_APPDATA", std::nullopt);
     EXPECT_EQ(CommonAppDataDir(), fs::path("/home/taro/data"));
     env.Set("XDG_DATA_HOME", "");
     EXPECT_EQ(CommonAppDataDir(), fs::path("/home/taro/.local/share"));
-    env.Set("HOME", nullptr);
+    env.Set("HOME", std::nullopt);
     EXPECT_EQ(CommonAppDataDir(), ExecutableDir());
 }
 
 TEST(SystemPaths, RuntimeFolderFollowsTheEnvironment) {
-    EnvGuard env;
+    test::EnvGuard env;
     env.Set("XDG_RUNTIME_DIR", "/run/user/1000");
     EXPECT_EQ(RuntimeDir(), fs::path("/run/user/1000"));
-    env.Set("XDG_RUNTIME_DIR", nullptr);
+    env.Set("XDG_RUNTIME_DIR", std::nullopt);
     env.Set("TMPDIR", "/var/tmp");
     EXPECT_EQ(RuntimeDir(), fs::path("/var/tmp"));
 }

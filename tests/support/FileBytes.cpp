@@ -1,18 +1,16 @@
-#pragma once
+#include "support/FileBytes.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <string>
 
 namespace zr::test {
 
-inline std::string ReadBytes(const std::filesystem::path& path) {
+std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 

@@ -1,0 +1,100 @@
+#include "support/MasterInstallation.h"
+
+#include "platform/SystemPaths.h"
+#include "sample/SampleInstallation.h"
+
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Changes whenever the test program is rebuilt, so a new generator makes a new installation.
+std::string BuildStamp() {
+    struct stat info {};
+    if (::stat("/proc/self/exe", &info) != 0) {
+        return "0";
+    }
+    return std::to_string(info.st_mtim.tv_sec) + "-" + std::to_string(info.st_size);
+}
+
+// Held while one process looks for the master and makes it when missing.
+class FileLock {
+public:
+    explicit FileLock(const fs::path& path) : fd_(::open(path.c_str(), O_CREAT | O_RDWR, 0666)) {
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) {
+            throw std::runtime_error("cannot lock " + path.string());
+        }
+    }
+    ~FileLock() { ::close(fd_); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_;
+};
+
+// The masters of earlier builds of this program with this tag.
+void RemoveOlderMasters(const fs::path& tmp, const std::string& prefix, const fs::path& current) {
+    for (const auto& entry : fs::directory_iterator(tmp)) {
+        if (entry.is_directory() && entry.path() != current &&
+            entry.path().filename().string().starts_with(prefix)) {
+            fs::remove_all(entry.path());
+        }
+    }
+}
+
+fs::path MakeOrFind(const std::string& tag, int journalLines) {
+    const fs::path tmp = TestTmp();
+    const std::string prefix = "master." + ExecutablePath().filename().string() + "." + tag + ".";
+    FileLock lock(tmp / (prefix + "lock"));
+    const fs::path folder = tmp / (prefix + BuildStamp());
+    const fs::path marker = folder / "ready";
+    if (!fs::exists(marker)) {
+        RemoveOlderMasters(tmp, prefix, folder);
+        sample::SampleOptions options;
+        options.appDataDir = folder;
+        options.journalLines = journalLines;
+        options.force = true;
+        const sample::SampleInstallation made = sample::CreateSampleInstallation(options);
+        std::ofstream(marker) << fs::relative(made.dataRoot, folder).string();
+    }
+    std::string relative;
+    std::getline(std::ifstream(marker), relative);
+    return folder / relative;
+}
+
+} // namespace
+
+fs::path MasterInstallation(const std::string& tag, int journalLines) {
+    static std::map<std::string, fs::path> made;
+    auto found = made.find(tag);
+    if (found == made.end()) {
+        found = made.emplace(tag, MakeOrFind(tag, journalLines)).first;
+    }
+    return found->second;
+}
+
+InstallationCopy::InstallationCopy(const fs::path& master) {
+    fs::copy(master, Root(), fs::copy_options::recursive);
+}
+
+void InstallationCopy::OpenToEveryone() const {
+    fs::permissions(Root(), fs::perms::all);
+    for (const auto& entry : fs::recursive_directory_iterator(Root())) {
+        fs::permissions(entry.path(), entry.is_directory()
+                                          ? fs::perms::all
+                                          : fs::perms::owner_read | fs::perms::owner_write |
+                                                fs::perms::group_read | fs::perms::group_write |
+                                                fs::perms::others_read | fs::perms::others_write);
+    }
+}
+
+} // namespace zr::test

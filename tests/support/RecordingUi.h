@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/UiPort.h"
+
+#include <string>
+#include <vector>
+
+namespace zr::test {
+
+// A message port that shows nothing: it records every message and answers Ok. Install it with
+// InstallUi(&ui) (and InstallUi(nullptr) before it goes), or pass it where a UiPort is asked
+// for.
+class RecordingUi : public UiPort {
+public:
+    struct Message {
+        std::string text;
+        std::string caption;
+        MessageIcon icon;
+        MessageButtons buttons;
+    };
+
+    MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
+                              MessageButtons buttons) override {
+        messages.push_back({text, caption, icon, buttons});
+        return MessageAnswer::Ok;
+    }
+    void OpenProgress(const std::string&) override {}
+    void SetProgressText(const std::string&) override {}
+    void CloseProgress() override {}
+    void SetBusyCursor(bool) override {}
+
+    // The texts of the messages, in the order shown.
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const Message& message : messages) {
+            texts.push_back(message.text);
+        }
+        return texts;
+    }
+
+    std::vector<Message> messages;
+};
+
+} // namespace zr::test
