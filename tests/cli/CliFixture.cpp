@@ -1,0 +1,221 @@
+#include "CliFixture.h"
+
+#include "fb/Connection.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
+#include "support/FileBytes.h"
+#include "support/TestFolder.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the demo installation lies below the application-data folder (AppInfo's HomeDir).
+constexpr const char* kHomeDir = "tavrel/quendazaimu";
+constexpr const char* kLocalSettings = "ini/qdzaimu.ini";
+
+fs::path Cli() {
+    return fs::path(ZR_BINARY_DIR) / "bin" / "zenomu-rendo-cli";
+}
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// The command and the test program change together; a new build makes a new installation.
+std::string BuildStamp() {
+    std::string stamp;
+    for (const fs::path& file : {fs::path("/proc/self/exe"), Cli()}) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) == 0) {
+            stamp += std::to_string(info.st_mtim.tv_sec) + "-" + std::to_string(info.st_size);
+        }
+    }
+    return stamp;
+}
+
+class FileLock {
+public:
+    explicit FileLock(const fs::path& path) : fd_(::open(path.c_str(), O_CREAT | O_RDWR, 0666)) {
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) {
+            throw std::runtime_error("cannot lock " + path.string());
+        }
+    }
+    ~FileLock() { ::close(fd_); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_;
+};
+
+CliRun RunShell(const std::string& commandLine, const fs::path& outputs) {
+    const fs::path out = outputs / "stdout";
+    const fs::path err = outputs / "stderr";
+    const int status =
+        std::system((commandLine + " >" + Quoted(out) + " 2>" + Quoted(err)).c_str());
+    CliRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadBytes(out);
+    run.err = ReadBytes(err);
+    return run;
+}
+
+// The application-data folder of the installation made for this build.
+fs::path MasterAppData() {
+    static const fs::path appData = [] {
+        const fs::path tmp = TestTmp();
+        FileLock lock(tmp / "cli-master.lock");
+        const fs::path folder = tmp / ("cli-master-" + BuildStamp());
+        if (!fs::exists(folder / "ready")) {
+            for (const auto& entry : fs::directory_iterator(tmp)) {
+                if (entry.path().filename().string().starts_with("cli-master-")) {
+                    fs::remove_all(entry.path());
+                }
+            }
+            fs::create_directories(folder);
+            const CliRun made = RunShell(
+                Quoted(Cli()) + " sample create --force --appdata " + Quoted(folder / "appdata") +
+                    " --seed " + Golden().seed + " --journal-lines " + Golden().journalLines,
+                folder);
+            if (made.exitCode != 0) {
+                throw std::runtime_error("sample create failed: " + made.err);
+            }
+            std::ofstream(folder / "ready") << "ok";
+        }
+        return folder / "appdata";
+    }();
+    return appData;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+void OpenToEveryone(const fs::path& root) {
+    fs::permissions(root, fs::perms::all);
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        fs::permissions(entry.path(), entry.is_directory()
+                                          ? fs::perms::all
+                                          : fs::perms::owner_read | fs::perms::owner_write |
+                                                fs::perms::group_read | fs::perms::group_write |
+                                                fs::perms::others_read | fs::perms::others_write);
+    }
+}
+
+} // namespace
+
+const GoldenPlan& Golden() {
+    static const GoldenPlan plan = [] {
+        GoldenPlan read;
+        std::ifstream in(fs::path(ZR_SOURCE_DIR) / "tests" / "golden" / "cases.txt");
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string word;
+            words >> word;
+            if (word == "seed") {
+                words >> read.seed;
+            } else if (word == "journal-lines") {
+                words >> read.journalLines;
+            } else if (word == "case") {
+                GoldenCase entry;
+                words >> entry.name >> entry.dataSet;
+                while (words >> word) {
+                    entry.options.push_back(word);
+                }
+                read.cases.push_back(entry);
+            }
+        }
+        if (read.seed.empty() || read.journalLines.empty() || read.cases.empty()) {
+            throw std::runtime_error("tests/golden/cases.txt is incomplete");
+        }
+        return read;
+    }();
+    return plan;
+}
+
+fs::path GoldenFile(const std::string& name) {
+    return fs::path(ZR_SOURCE_DIR) / "tests" / "golden" / (name + ".xml");
+}
+
+void CliTest::SetUp() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name) {
+        c = (c == '/') ? '-' : c;
+    }
+    const fs::path master = MasterAppData();
+    root_ = TestTmp() / ("cli-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "out");
+    fs::copy(master, AppData(), fs::copy_options::recursive);
+    // The local settings name the system database's folder, which is the copy's now.
+    const fs::path settings = AppData() / kHomeDir / kLocalSettings;
+    std::string text = ReadBytes(settings);
+    ReplaceAll(text, master.string(), AppData().string());
+    std::ofstream(settings, std::ios::binary) << text;
+    OpenToEveryone(root_);
+}
+
+void CliTest::TearDown() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+fs::path CliTest::DataSet(const std::string& code) const {
+    return AppData() / kHomeDir / "data" / code;
+}
+
+CliRun CliTest::Export(const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env) {
+    std::string line = "env -u ZENOMU_PASSWORD ZENOMU_APPDATA=" + Quoted(AppData()) +
+                       " TEMP=" + Quoted(root_ / "out");
+    for (const auto& [key, value] : env) {
+        line += " " + key + "=" + Quoted(value);
+    }
+    line += " " + Quoted(Cli()) + " export";
+    for (const std::string& arg : args) {
+        line += " " + Quoted(arg);
+    }
+    return RunShell(line, root_);
+}
+
+CliRun CliTest::ExportAs(const std::string& dataSet, const std::string& name,
+                         const std::vector<std::string>& options) {
+    std::vector<std::string> args = {
+        "--data", DataSet(dataSet).string(), "--out", Out(name).string(), "--operator", "11"};
+    args.insert(args.end(), options.begin(), options.end());
+    return Export(args);
+}
+
+void CliTest::Sql(const std::string& dataSet, const std::string& sql) const {
+    fb::Connection connection;
+    connection.Attach((DataSet(dataSet) / "qdacc.fdb").string(), "SYSDBA", "");
+    fb::Transaction transaction(connection);
+    transaction.Start();
+    fb::Query query(transaction);
+    query.Prepare(sql);
+    query.Execute();
+    transaction.Commit();
+}
+
+} // namespace zr::test

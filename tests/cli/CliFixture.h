@@ -1,0 +1,68 @@
+#pragma once
+
+#include "support/FileBytes.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zr::test {
+
+// The demo installation and the reviewed files of tests/golden/cases.txt.
+struct GoldenCase {
+    std::string name;
+    std::string dataSet;
+    std::vector<std::string> options;
+};
+inline void PrintTo(const GoldenCase& entry, std::ostream* os) {
+    *os << entry.name;
+}
+struct GoldenPlan {
+    std::string seed;
+    std::string journalLines;
+    std::vector<GoldenCase> cases;
+};
+const GoldenPlan& Golden();
+std::filesystem::path GoldenFile(const std::string& name);
+
+// What a run of zenomu-rendo-cli left.
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// A private copy of the demo installation (made once per build of the test program by the
+// command itself, with the golden seed and journal size) and runs of the command on it.
+// Every file of the copy is open to everyone, so a Firebird server running as its own user can
+// use it.
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The data set's folder in the copy.
+    std::filesystem::path DataSet(const std::string& code) const;
+    std::filesystem::path Out(const std::string& name) const { return root_ / "out" / name; }
+    std::filesystem::path AppData() const { return root_ / "appdata"; }
+
+    // Runs "zenomu-rendo-cli export" on the copy with ZENOMU_PASSWORD set (unless given in
+    // env) and the arguments given after the export word.
+    CliRun Export(const std::vector<std::string>& args,
+                  const std::map<std::string, std::string>& env = {{"ZENOMU_PASSWORD", "demo"}});
+    // The data set 0001..0005 exported by operator 11 into Out(name).
+    CliRun ExportAs(const std::string& dataSet, const std::string& name,
+                    const std::vector<std::string>& options = {});
+
+    // Runs SQL on a data set of the copy through the embedded engine (no command may run
+    // meanwhile).
+    void Sql(const std::string& dataSet, const std::string& sql) const;
+
+private:
+    std::filesystem::path root_;
+};
+
+} // namespace zr::test

@@ -1,0 +1,168 @@
+#include "CliFixture.h"
+#include "support/ServerListening.h"
+
+#include <fstream>
+#include <sys/stat.h>
+
+namespace zr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWritten = 0;
+constexpr int kStopped = 1;
+constexpr int kFailed = 2;
+
+struct BadInput {
+    const char* name;
+    std::string dataSet;
+    std::string opCode;
+    std::string password;
+    std::string out; // below the test's output folder
+    std::string says;
+};
+
+void PrintTo(const BadInput& input, std::ostream* os) {
+    *os << input.name;
+}
+
+class ExportRefuses : public CliTest, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(ExportRefuses, WithItsMessageAndWithoutAFile) {
+    const BadInput& input = GetParam();
+    fs::create_directories(Out("a-file-not-a-folder").parent_path());
+    std::ofstream(Out("a-file-not-a-folder")) << "x";
+    const CliRun run = Export({"--data", DataSet(input.dataSet).string(), "--out",
+                               Out(input.out).string(), "--operator", input.opCode},
+                              {{"ZENOMU_PASSWORD", input.password}});
+    EXPECT_EQ(run.exitCode, kFailed) << run.out << run.err;
+    EXPECT_NE(run.err.find(input.says), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(Out(input.out)));
+    EXPECT_EQ(run.out, "");
+    // Nothing half-written beside it either.
+    for (const auto& entry : fs::directory_iterator(Out(""))) {
+        EXPECT_NE(entry.path().extension(), ".xml") << entry.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ExportRefuses,
+    ::testing::Values(BadInput{"UnknownDataFolder", "0009", "11", "demo", "f.xml",
+                               "データの接続に失敗しました。"},
+                      BadInput{"SoleProprietor", "0004", "11", "demo", "f.xml",
+                               "法人または医療法人のデータを選択して下さい。"},
+                      BadInput{"DataVersionBelowTheRequired", "0005", "11", "demo", "f.xml",
+                               "データバージョン:9.0.0以降のデータを選択して下さい。"},
+                      BadInput{"WrongPassword", "0001", "11", "wrong", "f.xml",
+                               "コードまたはパスワードが違います。"},
+                      BadInput{"OperatorCodeBelowTen", "0001", "9", "demo", "f.xml",
+                               "コードまたはパスワードが違います。"},
+                      BadInput{"OperatorWithoutRights", "0002", "12", "demo", "f.xml",
+                               "このデータを扱う権限がありません。"},
+                      BadInput{"MissingOutputFolder", "0001", "11", "demo", "missing/f.xml",
+                               "the output folder does not exist"},
+                      BadInput{"OutputFolderIsAFile", "0001", "11", "demo",
+                               "a-file-not-a-folder/f.xml", "the output folder does not exist"}),
+    [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+using ExportCommand = CliTest;
+
+TEST_F(ExportCommand, LeavesAReadOnlyFileAsItWas) {
+    std::ofstream(Out("old.xml")) << "older file";
+    fs::permissions(Out("old.xml"), fs::perms::owner_read | fs::perms::group_read);
+    const CliRun run = ExportAs("0001", "old.xml");
+    EXPECT_EQ(run.exitCode, kFailed);
+    EXPECT_NE(run.err.find("read-only"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(Out("old.xml")), "older file");
+}
+
+TEST_F(ExportCommand, AFolderItCannotWriteIntoFailsAfterTheRunWithoutAFile) {
+    // The folder exists, so the run goes all the way to saving, which the system refuses
+    // (even to root).
+    const CliRun run = Export(
+        {"--data", DataSet("0001").string(), "--out", "/proc/zr-export.xml", "--operator", "11"},
+        {{"ZENOMU_PASSWORD", "demo"}});
+    EXPECT_EQ(run.exitCode, kFailed);
+    EXPECT_NE(run.err.find("/proc/zr-export.xml"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists("/proc/zr-export.xml"));
+}
+
+TEST_F(ExportCommand, AnEquityStatementThatDoesNotAgreeStopsWithInformationAndNoFile) {
+    // A reason that has never been assigned and that no entry of the filing application's list
+    // is spelt like stays unassigned, and the statement's check refuses its change.
+    Sql("0001",
+        "INSERT INTO KES_HENDOUKEISAN(REC,SORTKEY,JIYUU) "
+        "SELECT 6,SORTKEY,'独自の積立' FROM KES_HENDOUKEISAN WHERE JIYUU='別途積立金の積立'");
+    Sql("0001", "UPDATE KES_HENDOUKAMOKU SET REC=6 WHERE REC=3");
+    std::ofstream(Out("kept.xml")) << "the last good file";
+    const CliRun run = ExportAs("0001", "kept.xml");
+    EXPECT_EQ(run.exitCode, kStopped) << run.err;
+    EXPECT_NE(run.err.find("株主資本等変動計算書に項目の不整合がありました。"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("※※　割り当てしない　※※"), std::string::npos) << run.err;
+    EXPECT_TRUE(ReadBytes(Out("kept.xml")) == "the last good file");
+}
+
+TEST_F(ExportCommand, ReleasesTheLogonOnEveryPathSoTheOperatorCanRunAgain) {
+    // The logon registration of an operator still registered refuses the next logon.
+    EXPECT_EQ(ExportAs("0005", "a.xml").exitCode, kFailed);
+    EXPECT_EQ(Export({"--data", DataSet("0001").string(), "--out", "/proc/zr-export.xml",
+                      "--operator", "11"},
+                     {{"ZENOMU_PASSWORD", "demo"}})
+                  .exitCode,
+              kFailed);
+    const CliRun first = ExportAs("0001", "b.xml");
+    EXPECT_EQ(first.exitCode, kWritten) << first.err;
+    // The password on the command line works as well as through the environment.
+    const CliRun second = Export({"--data", DataSet("0001").string(), "--out",
+                                  Out("c.xml").string(), "--operator", "11", "--password", "demo"},
+                                 {});
+    EXPECT_EQ(second.exitCode, kWritten) << second.err;
+    EXPECT_TRUE(ReadBytes(Out("b.xml")) == ReadBytes(Out("c.xml")));
+}
+
+TEST_F(ExportCommand, PrintsWhatItWroteAndNeverThePassword) {
+    const CliRun run = ExportAs("0001", "f.xml");
+    ASSERT_EQ(run.exitCode, kWritten) << run.err;
+    for (const char* expected :
+         {"株式会社ゼノム製作所", "2018/04/01 - 2019/03/31",
+          "BalanceSheet: ", "StatementChangesNetAssets: ", "資産の部  ", "当期純利益  "}) {
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+    }
+    EXPECT_EQ(run.out.find("demo"), std::string::npos);
+    EXPECT_EQ(run.err.find("demo"), std::string::npos);
+}
+
+class GoldenReference : public CliTest, public ::testing::WithParamInterface<GoldenCase> {};
+
+TEST_P(GoldenReference, IsWrittenByteForByte) {
+    const GoldenCase& entry = GetParam();
+    const CliRun run = ExportAs(entry.dataSet, entry.name + ".xml", entry.options);
+    ASSERT_EQ(run.exitCode, kWritten) << run.err;
+    const fs::path reference = zr::test::GoldenFile(entry.name);
+    ASSERT_TRUE(fs::exists(reference)) << reference << " is missing: scripts/update-golden.sh";
+    EXPECT_TRUE(ReadBytes(Out(entry.name + ".xml")) == ReadBytes(reference))
+        << Out(entry.name + ".xml") << " differs from " << reference
+        << " (after an intended change: scripts/update-golden.sh, then read the diff)";
+}
+
+INSTANTIATE_TEST_SUITE_P(, GoldenReference, ::testing::ValuesIn(Golden().cases),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info) {
+                             std::string name = "DataSet" + info.param.name;
+                             for (char& c : name) {
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+TEST_F(ExportCommand, ThroughTheServerWritesWhatStandAloneWrites) {
+    ZR_REQUIRE_SERVER();
+    const CliRun standAlone = ExportAs("0001", "sa.xml");
+    ASSERT_EQ(standAlone.exitCode, kWritten) << standAlone.err;
+    const CliRun server = ExportAs("0001", "cs.xml", {"--server", "localhost"});
+    ASSERT_EQ(server.exitCode, kWritten) << server.err;
+    EXPECT_TRUE(ReadBytes(Out("sa.xml")) == ReadBytes(Out("cs.xml")));
+}
+
+} // namespace
+} // namespace zr::test
