@@ -59,7 +59,7 @@ TEST_P(TdmDataSetTest, EachSampleDataSetOpensWithItsDerivedValues) {
 }
 
 TEST_P(TdmDataSetTest, CorporationWithAnotherAccountSchemeIsRefused) {
-    RunSql(copy->DataSet("0001") / "qdacc.fdb", "UPDATE ACCDEF1 SET CODETYPE=2");
+    RunSqlAsOwner(copy->DataSet("0001") / "qdacc.fdb", "UPDATE ACCDEF1 SET CODETYPE=2");
     LogOn(11);
     ASSERT_TRUE(Open("0001"));
     EXPECT_FALSE(dm->fnGetAccInfo());
@@ -71,7 +71,7 @@ TEST_P(TdmDataSetTest, CorporationWithAnotherAccountSchemeIsRefused) {
 }
 
 TEST_P(TdmDataSetTest, VersionOfADataSetWithoutVersionRowOne) {
-    RunSql(copy->DataSet("0001") / "qdacc.fdb", "DELETE FROM ACCVERSION WHERE REC=1");
+    RunSqlAsOwner(copy->DataSet("0001") / "qdacc.fdb", "DELETE FROM ACCVERSION WHERE REC=1");
     LogOn(11);
     ASSERT_TRUE(Open("0001"));
     EXPECT_EQ(dm->fnGetDataBaseVer(), "0.0.0");

@@ -2,9 +2,6 @@
 
 #include "data/DbCredentials.h"
 #include "data/DbErrorReport.h"
-#include "fb/Connection.h"
-#include "fb/Query.h"
-#include "fb/Transaction.h"
 
 namespace zr::test {
 
@@ -31,17 +28,6 @@ void FillContext(AppContext& context, const fs::path& root, EnvKind kind) {
     context.EnvKind = kind;
     context.Constants.DataFile = "qdacc.fdb";
     context.Constants.DataDefFile = "qdaccdef.fdb";
-}
-
-void RunSql(const fs::path& databaseFile, const std::string& sql) {
-    fb::Connection connection;
-    connection.Attach(databaseFile.string(), "SYSDBA", "");
-    fb::Transaction transaction(connection);
-    transaction.Start();
-    fb::Query query(transaction);
-    query.Prepare(sql);
-    query.Execute();
-    transaction.Commit();
 }
 
 void TdmTest::SetUp() {

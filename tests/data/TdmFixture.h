@@ -3,6 +3,7 @@
 #include "data/AppContext.h"
 #include "data/TDM.h"
 #include "support/MasterInstallation.h"
+#include "support/OwnerSql.h"
 #include "support/RecordingUi.h"
 #include "support/ServerListening.h"
 
@@ -19,10 +20,6 @@ std::filesystem::path TdmMaster();
 // A context for the copy: stand-alone or client/server through "localhost", the demo
 // database account, no operator logged on yet.
 void FillContext(AppContext& context, const std::filesystem::path& root, EnvKind kind);
-
-// Runs SQL as the installation's owner on a database of the copy (embedded, so only while no
-// other attachment of this process holds the file through a server).
-void RunSql(const std::filesystem::path& databaseFile, const std::string& sql);
 
 // A copy, a context and a database module over it, in one of the two modes, with a recording
 // message port installed.

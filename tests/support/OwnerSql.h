@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace zr::test {
+
+// Runs one SQL statement on a database file through the embedded engine, which lets the user who
+// made the file in without a password, in a transaction of its own. For changing a copied
+// database before the code under test opens it (schema changes, damaged rows): a file that a
+// server or another attachment of this process holds cannot be opened this way.
+void RunSqlAsOwner(const std::filesystem::path& databaseFile, const std::string& sql);
+
+} // namespace zr::test
