@@ -6,22 +6,24 @@
 namespace zr {
 
 std::optional<int> VersionNumber(std::string_view text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
     std::array<int, 3> parts{0, 0, 0};
     std::size_t count = 0;
     while (true) {
         const auto stop = text.find('.');
+        if (count == parts.size()) {
+            return 0; // more than three parts: all three are 0
+        }
         const std::string_view part = text.substr(0, stop);
         int value = 0;
         const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-        // Each part takes two decimal places of the number, so it must stay below 100.
-        if (count == parts.size() || part.empty() || part.front() == '-' || ec != std::errc() ||
-            end != part.data() + part.size() || value > 99) {
+        const bool isNumber =
+            !part.empty() && ec == std::errc() && end == part.data() + part.size();
+        // Each part takes two decimal places of the number: a part outside 0..99 would run into
+        // its neighbour and compare wrongly, so such a version is not read at all.
+        if (isNumber && (value < 0 || value > 99)) {
             return std::nullopt;
         }
-        parts[count++] = value;
+        parts[count++] = isNumber ? value : 0;
         if (stop == std::string_view::npos) {
             break;
         }

@@ -18,18 +18,18 @@ TEST(Version, ReadsOneToThreeParts) {
         {"9.1.2", 90102},
         {"09.01.02", 90102},
         {"0", 0},
-        {"", std::nullopt},
-        {"1.2.3.4", std::nullopt},
-        {"9.", std::nullopt},
-        {".9", std::nullopt},
-        {"9..0", std::nullopt},
-        {"9.a", std::nullopt},
-        {"9.1b", std::nullopt},
+        // Parts that are not numbers count as 0, as the accounting product reads them.
+        {"", 0},
+        {"1.2.3.4", 0},
+        {"9.", 90000},
+        {".9", 900},
+        {"9..1", 90001},
+        {"9.a", 90000},
+        {"9.1b", 90000},
+        // A part beyond two places would spill into its neighbour.
         {"100", std::nullopt},
         {"9.100", std::nullopt},
         {"-1", std::nullopt},
-        {"+1", std::nullopt},
-        {" 9", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -43,10 +43,12 @@ TEST(Version, ComparesInstalledWithRequired) {
         const char* required;
         bool ok;
     } cases[] = {
-        {"9", "9.0.0", true},      {"9.0.0", "9", true},        {"9.0.1", "9.0.0", true},
-        {"10.0", "9.99.99", true}, {"8.99.99", "9.0.0", false}, {"9.0.0", "9.0.1", false},
-        {"", "9.0.0", false},      {"9.0.0", "", false},        {"abc", "1", false},
-        {"0", "0", false}, // nothing installed never passes
+        {"9", "9.0.0", true},        {"9.0.0", "9", true},
+        {"9.0.1", "9.0.0", true},    {"10.0", "9.99.99", true},
+        {"8.99.99", "9.0.0", false}, {"9.0.0", "9.0.1", false},
+        {"", "9.0.0", false},        {"9.0.0", "", true},
+        {"abc", "1", false},         {"9.a", "9.0.0", true},
+        {"9.100", "9.0.0", false},   {"0", "0", false}, // nothing installed never passes
         {"1.2.3.4", "1", false},
     };
     for (const auto& c : cases) {
