@@ -1,8 +1,5 @@
 #include "CliFixture.h"
 
-#include "fb/Connection.h"
-#include "fb/Query.h"
-#include "fb/Transaction.h"
 #include "support/FileBytes.h"
 #include "support/TestFolder.h"
 
@@ -205,17 +202,6 @@ CliRun CliTest::ExportAs(const std::string& dataSet, const std::string& name,
         "--data", DataSet(dataSet).string(), "--out", Out(name).string(), "--operator", "11"};
     args.insert(args.end(), options.begin(), options.end());
     return Export(args);
-}
-
-void CliTest::Sql(const std::string& dataSet, const std::string& sql) const {
-    fb::Connection connection;
-    connection.Attach((DataSet(dataSet) / "qdacc.fdb").string(), "SYSDBA", "");
-    fb::Transaction transaction(connection);
-    transaction.Start();
-    fb::Query query(transaction);
-    query.Prepare(sql);
-    query.Execute();
-    transaction.Commit();
 }
 
 } // namespace zr::test

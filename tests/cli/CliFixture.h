@@ -57,10 +57,6 @@ protected:
     CliRun ExportAs(const std::string& dataSet, const std::string& name,
                     const std::vector<std::string>& options = {});
 
-    // Runs SQL on a data set of the copy through the embedded engine (no command may run
-    // meanwhile).
-    void Sql(const std::string& dataSet, const std::string& sql) const;
-
 private:
     std::filesystem::path root_;
 };

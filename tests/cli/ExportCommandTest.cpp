@@ -1,4 +1,5 @@
 #include "CliFixture.h"
+#include "support/OwnerSql.h"
 #include "support/ServerListening.h"
 
 #include <fstream>
@@ -90,10 +91,11 @@ TEST_F(ExportCommand, AFolderItCannotWriteIntoFailsAfterTheRunWithoutAFile) {
 TEST_F(ExportCommand, AnEquityStatementThatDoesNotAgreeStopsWithInformationAndNoFile) {
     // A reason that has never been assigned and that no entry of the filing application's list
     // is spelt like stays unassigned, and the statement's check refuses its change.
-    Sql("0001",
-        "INSERT INTO KES_HENDOUKEISAN(REC,SORTKEY,JIYUU) "
-        "SELECT 6,SORTKEY,'独自の積立' FROM KES_HENDOUKEISAN WHERE JIYUU='別途積立金の積立'");
-    Sql("0001", "UPDATE KES_HENDOUKAMOKU SET REC=6 WHERE REC=3");
+    const fs::path data = DataSet("0001") / "qdacc.fdb";
+    RunSqlAsOwner(
+        data, "INSERT INTO KES_HENDOUKEISAN(REC,SORTKEY,JIYUU) "
+              "SELECT 6,SORTKEY,'独自の積立' FROM KES_HENDOUKEISAN WHERE JIYUU='別途積立金の積立'");
+    RunSqlAsOwner(data, "UPDATE KES_HENDOUKAMOKU SET REC=6 WHERE REC=3");
     std::ofstream(Out("kept.xml")) << "the last good file";
     const CliRun run = ExportAs("0001", "kept.xml");
     EXPECT_EQ(run.exitCode, kStopped) << run.err;
