@@ -3,6 +3,14 @@
 
 #include <CLI/CLI.hpp>
 
+namespace {
+
+// A command line the commands cannot work with is the caller's to change, as their own bad
+// input is (CLI11's own codes would tell scripts nothing).
+constexpr int kExitBadUsage = 2;
+
+} // namespace
+
 int main(int argc, char** argv) {
     zr::cli::ConsoleUi console;
     zr::InstallUi(&console);
@@ -13,6 +21,11 @@ int main(int argc, char** argv) {
     zr::cli::AddSampleCommands(app, exitCode);
     zr::cli::AddExportCommands(app, exitCode);
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Help and version requests are successes.
+        return app.exit(error) == 0 ? 0 : kExitBadUsage;
+    }
     return exitCode;
 }

@@ -68,6 +68,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 using ExportCommand = CliTest;
 
+TEST_F(ExportCommand, RefusesACommandLineItCannotUse) {
+    const std::string data = DataSet("0001").string();
+    const std::string out = Out("f.xml").string();
+    const std::vector<std::vector<std::string>> commandLines = {
+        {"--data", data, "--out", out},                                   // no operator
+        {"--out", out, "--operator", "11"},                               // no data set
+        {"--data", data, "--out", out, "--operator", "11", "--to", "16"}, // no such period
+        {"--data", data, "--out", out, "--operator", "11", "--from", "8", "--to", "7"},
+        {"--data", data, "--out", out, "--operator", "11", "--tax", "both"}};
+    for (const auto& args : commandLines) {
+        const CliRun run = Export(args);
+        EXPECT_EQ(run.exitCode, kFailed) << args.back() << "\n" << run.err;
+        EXPECT_NE(run.err, "");
+        EXPECT_FALSE(fs::exists(out)) << args.back();
+    }
+}
+
 TEST_F(ExportCommand, LeavesAReadOnlyFileAsItWas) {
     std::ofstream(Out("old.xml")) << "older file";
     fs::permissions(Out("old.xml"), fs::perms::owner_read | fs::perms::group_read);
