@@ -1,6 +1,7 @@
 // Statement lines of a full ordinary layout (500 slots, every period of every account posted):
 // computing a period range, and loading the rows when the database hands them over at once.
 
+#include "MemoryCursor.h"
 #include "acclib/StatementLines.h"
 
 #include <benchmark/benchmark.h>
@@ -27,22 +28,6 @@ const char* const kAccountCodes[] = {"1100", "1130", "1200", "1300", "1400", "14
                                      "1800", "2100", "2200", "2300", "2400", "3100", "3220", "3290",
                                      "3320", "3340", "4100", "5300", "5500", "5600", "5700", "6100",
                                      "6110", "7100", "7200", "8100", "8200", "8300"};
-
-class MemoryCursor : public TrialBalanceCursor {
-public:
-    explicit MemoryCursor(const std::vector<TrialBalanceRow>& rows) : rows_(rows) {}
-    bool Next(TrialBalanceRow& row) override {
-        if (next_ == rows_.size()) {
-            return false;
-        }
-        row = rows_[next_++];
-        return true;
-    }
-
-private:
-    const std::vector<TrialBalanceRow>& rows_;
-    std::size_t next_ = 0;
-};
 
 // Rows and names from memory, so that only the library's own work is measured.
 class MemorySource : public StatementSource {
@@ -82,7 +67,7 @@ public:
     void RollbackDataTransaction() override {}
     std::vector<TotalNameRow> ReadTotalNameRows(const SqlCall&) override { return rows_; }
     std::unique_ptr<TrialBalanceCursor> OpenTrialBalance(const SqlCall&) override {
-        return std::make_unique<MemoryCursor>(accounts_);
+        return std::make_unique<bench::MemoryCursor>(accounts_);
     }
     std::optional<TotalNameText> ReadTotalNameText(const SqlCall&) override {
         return TotalNameText{"利益", "損失", 1};

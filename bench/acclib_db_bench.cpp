@@ -14,6 +14,7 @@
 // At the end the program's own part is set against the procedure's time, each taken from its
 // fastest run.
 
+#include "MemoryCursor.h"
 #include "acclib/StatementLines.h"
 #include "acclib/TdmStatements.h"
 #include "data/AppContext.h"
@@ -21,8 +22,8 @@
 #include "data/TDM.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
-#include "sample/SampleInstallation.h"
 #include "sample/SystemDatabase.h"
+#include "support/MasterInstallation.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -30,7 +31,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 
@@ -52,20 +52,12 @@ fs::path BenchFolder() {
 // The data root of the installation, made when the folder holds none of this size.
 fs::path Installation() {
     const fs::path folder = BenchFolder();
-    const fs::path marker = folder / ("ready-" + std::to_string(kJournalLines));
-    if (!fs::exists(marker)) {
+    const std::string marker = "ready-" + std::to_string(kJournalLines);
+    if (!fs::exists(folder / marker)) {
         std::fprintf(stderr, "Making the demo installation with %d journal lines in %s ...\n",
                      kJournalLines, folder.c_str());
-        sample::SampleOptions options;
-        options.appDataDir = folder;
-        options.journalLines = kJournalLines;
-        options.force = true;
-        const sample::SampleInstallation made = sample::CreateSampleInstallation(options);
-        std::ofstream(marker) << fs::relative(made.dataRoot, folder).string();
     }
-    std::string relative;
-    std::getline(std::ifstream(marker), relative);
-    return folder / relative;
+    return test::GeneratedInstallation(folder, marker, kJournalLines);
 }
 
 // The demo data set opened as the wizard opens it.
@@ -129,23 +121,6 @@ OpenDataSet& DataSet() {
     return *openDataSet;
 }
 
-// Rows held in memory.
-class MemoryCursor : public TrialBalanceCursor {
-public:
-    explicit MemoryCursor(const std::vector<TrialBalanceRow>& rows) : rows_(rows) {}
-    bool Next(TrialBalanceRow& row) override {
-        if (next_ == rows_.size()) {
-            return false;
-        }
-        row = rows_[next_++];
-        return true;
-    }
-
-private:
-    const std::vector<TrialBalanceRow>& rows_;
-    std::size_t next_ = 0;
-};
-
 std::string CallKey(const SqlCall& call) {
     std::string key = call.Sql;
     for (const SqlCall::Param& param : call.Params) {
@@ -196,7 +171,7 @@ public:
                 rows_.push_back(row);
             }
         }
-        return std::make_unique<MemoryCursor>(rows_);
+        return std::make_unique<bench::MemoryCursor>(rows_);
     }
     std::optional<TotalNameText> ReadTotalNameText(const SqlCall& call) override {
         return Remember(names_, call, [&] { return database_->ReadTotalNameText(call); });

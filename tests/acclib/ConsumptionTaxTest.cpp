@@ -245,11 +245,11 @@ TEST(ConsumptionTax, LineTaxIsComputedFromTheRateAndBalancesBothSides) {
 }
 
 TEST(ConsumptionTax, AnUnknownEntryModeFailsWithTheMessage) {
-    test::RecordingUi ui;
+    test::InstalledRecordingUi ui;
     JournalTaxLine line = Sale(1000, 5);
     EXPECT_FALSE(ConsumptionTax(Settings()).ComputeLineTax(line));
-    ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0], "仕訳の消費税額が計算できません。");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "仕訳の消費税額が計算できません。");
 }
 
 } // namespace

@@ -242,11 +242,11 @@ TEST(CalcMultiTrialBalance, AFailingNameLookUpIsShownAndTheRestGoesOn) {
 }
 
 TEST(CalcMultiTrialBalance, AnUnknownTypeIsReportedOnceAndComputedAsDivisionOne) {
-    test::RecordingUi ui;
+    test::InstalledRecordingUi ui;
     Clinic data;
     data.Calc(1, 16, 3);
-    ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0], "事業区分の設定が必要です。");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "事業区分の設定が必要です。");
     const Amount withUnknown = data.lines[49].ZANDAKA;
     data.Calc(1, 16, 1);
     EXPECT_EQ(data.lines[49].ZANDAKA, withUnknown);

@@ -2,87 +2,18 @@
 
 #include "data/DbCredentials.h"
 #include "data/DbErrorReport.h"
-#include "fb/Connection.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
-#include "sample/SampleInstallation.h"
 #include "sample/SystemDatabase.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
 #include <map>
 #include <stdexcept>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zr::test {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The main data set's journal; the others have their own fixed small one.
 constexpr int kJournalLines = 400;
-
-fs::path TestTmp() {
-    const char* tmp = std::getenv("ZR_TEST_TMP");
-    const fs::path dir = tmp != nullptr ? fs::path(tmp) : fs::temp_directory_path() / "zr-test";
-    fs::create_directories(dir);
-    return dir;
-}
-
-// Changes whenever the test program is rebuilt, so a new generator makes a new installation.
-std::string BuildStamp() {
-    struct stat info {};
-    if (::stat("/proc/self/exe", &info) != 0) {
-        return "0";
-    }
-    return std::to_string(info.st_mtim.tv_sec) + "-" + std::to_string(info.st_size);
-}
-
-class FileLock {
-public:
-    explicit FileLock(const fs::path& path) : fd_(::open(path.c_str(), O_CREAT | O_RDWR, 0666)) {
-        if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) {
-            throw std::runtime_error("cannot lock " + path.string());
-        }
-    }
-    ~FileLock() { ::close(fd_); }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int fd_;
-};
-
-// Test processes of one build share the installation; the first one makes it.
-fs::path MasterInstallation() {
-    static const fs::path root = [] {
-        const fs::path tmp = TestTmp();
-        FileLock lock(tmp / "acclib-db-master.lock");
-        const fs::path folder = tmp / ("acclib-db-master-" + BuildStamp());
-        const fs::path marker = folder / "ready";
-        if (!fs::exists(marker)) {
-            for (const auto& entry : fs::directory_iterator(tmp)) {
-                if (entry.path().filename().string().starts_with("acclib-db-master-")) {
-                    fs::remove_all(entry.path());
-                }
-            }
-            sample::SampleOptions options;
-            options.appDataDir = folder;
-            options.journalLines = kJournalLines;
-            options.force = true;
-            const sample::SampleInstallation made = sample::CreateSampleInstallation(options);
-            std::ofstream(marker) << fs::relative(made.dataRoot, folder).string();
-        }
-        std::string relative;
-        std::getline(std::ifstream(marker), relative);
-        return folder / relative;
-    }();
-    return root;
-}
 
 void Require(bool done, const std::string& step) {
     if (!done) {
@@ -101,28 +32,15 @@ const sample::SampleOperator& Administrator() {
 
 } // namespace
 
-InstallationCopy::InstallationCopy() {
-    static std::atomic<int> copies{0};
-    root_ =
-        TestTmp() / ("acclib-db-" + std::to_string(::getpid()) + "-" + std::to_string(++copies));
-    fs::remove_all(root_);
-    fs::copy(MasterInstallation(), root_, fs::copy_options::recursive);
-}
-
-InstallationCopy::~InstallationCopy() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-}
-
-OpenedDataSet::OpenedDataSet() {
+OpenedDataSet::OpenedDataSet() : copy_(MasterInstallation("demo", kJournalLines)) {
     TSystemDef& def = context_.SystemDef;
     def.GroupId = sample::kSampleGroupId;
     def.InstallDir = copy_.Root().string();
     def.DataRoot = copy_.Root().string();
-    def.LogDir = (copy_.Root() / "log").string();
+    def.LogDir = copy_.LogDir().string();
     def.TempDir = (copy_.Root() / "temp").string();
     def.WorkDir = def.TempDir;
-    def.SysDir = (copy_.Root() / "data").string();
+    def.SysDir = copy_.SysDir().string();
     def.DbUser = kDefaultDbUser;
     def.DbPassword = kDefaultDbPassword;
     def.ComputerName = "acclib-test";
@@ -153,18 +71,6 @@ void OpenedDataSet::Open(const std::string& code) {
     Require(dm_->fnAccDatConnected("", copy_.DataSet(code).string(), false), "fnAccDatConnected");
     Require(dm_->fnGetAccInfo(), "fnGetAccInfo");
     statements_->Open();
-}
-
-void OpenedDataSet::ExecuteAsOwner(const std::string& code, const std::string& sql) {
-    // The embedded engine lets the user who created a file in without a password.
-    fb::Connection connection;
-    connection.Attach((copy_.DataSet(code) / dm_->DataFileName()).string(), "SYSDBA", "");
-    fb::Transaction transaction(connection);
-    transaction.Start();
-    fb::Query query(transaction);
-    query.Prepare(sql);
-    query.Execute();
-    transaction.Commit();
 }
 
 std::int64_t OpenedDataSet::Count(const std::string& sql) {

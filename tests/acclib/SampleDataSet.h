@@ -5,7 +5,8 @@
 #include "data/AppContext.h"
 #include "data/TDM.h"
 #include "platform/Amount.h"
-#include "platform/UiPort.h"
+#include "support/MasterInstallation.h"
+#include "support/RecordingUi.h"
 
 #include <filesystem>
 #include <memory>
@@ -13,39 +14,6 @@
 #include <vector>
 
 namespace zr::test {
-
-// Every message the code under test shows, answered with Ok.
-class RecordingUi : public UiPort {
-public:
-    MessageAnswer ShowMessage(const std::string& text, const std::string&, MessageIcon,
-                              MessageButtons) override {
-        messages.push_back(text);
-        return MessageAnswer::Ok;
-    }
-    void OpenProgress(const std::string&) override {}
-    void SetProgressText(const std::string&) override {}
-    void CloseProgress() override {}
-    void SetBusyCursor(bool) override {}
-
-    std::vector<std::string> messages;
-};
-
-// A private copy of the demo installation for one test. The installation is generated once
-// per build of the test program; every test copies it, since a database file can be open in
-// one process only and some tests change their data set.
-class InstallationCopy {
-public:
-    InstallationCopy();
-    ~InstallationCopy();
-    InstallationCopy(const InstallationCopy&) = delete;
-    InstallationCopy& operator=(const InstallationCopy&) = delete;
-
-    const std::filesystem::path& Root() const { return root_; }
-    std::filesystem::path DataSet(const std::string& code) const { return root_ / "data" / code; }
-
-private:
-    std::filesystem::path root_;
-};
 
 // A data set of the copy opened as the wizard opens it: the system database, the logon of the
 // demo administrator, the operator's settings, the data set, its descriptor and its statement
@@ -66,8 +34,6 @@ public:
     const InstallationCopy& Copy() const { return copy_; }
     RecordingUi ui;
 
-    // Runs a statement as the owner of a data set's database (schema changes); before Open.
-    void ExecuteAsOwner(const std::string& code, const std::string& sql);
     std::int64_t Count(const std::string& sql);
 
 private:

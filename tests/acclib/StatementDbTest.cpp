@@ -6,12 +6,12 @@
 #include "fb/Error.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "support/FileBytes.h"
+#include "support/OwnerSql.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <sstream>
 
 namespace zr::test {
 namespace {
@@ -137,13 +137,6 @@ ByAccount ReadByAccount(OpenedDataSet& data, const std::string& sql) {
     return amounts;
 }
 
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct TotalsCase {
     const char* code;
     int taxMode;
@@ -168,7 +161,7 @@ TEST_P(StatementTotalsTest, BalanceAndNetIncomeMatchTheJournal) {
     const StatementContext context{layout, statements.Facts(), counting};
 
     const LoadedStatement loaded(context, c.taxMode, c.lastPeriod);
-    ASSERT_EQ(data.ui.messages, std::vector<std::string>{});
+    ASSERT_EQ(data.ui.Texts(), std::vector<std::string>{});
 
     const JournalFigures expected = FiguresFromJournal(data, c.taxMode, c.lastPeriod);
     const TBALANCE& assets = loaded.Total(layout, TotalGroup::TotalAssets);
@@ -322,7 +315,7 @@ class LoadFailureTest : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(LoadFailureTest, IsShownOnceAndEndsTheLoad) {
     const FailureCase c = GetParam();
     OpenedDataSet data;
-    data.ExecuteAsOwner("0001", c.sql);
+    RunSqlAsOwner(data.Copy().DataSet("0001") / data.Dm().DataFileName(), c.sql);
     data.Open("0001");
     const StatementContext context = data.Statements().Context();
 
@@ -330,8 +323,9 @@ TEST_P(LoadFailureTest, IsShownOnceAndEndsTheLoad) {
     std::vector<TQSORT> order(500);
     EXPECT_NO_THROW(LoadStatementLines(context, lines, order, 1, 0, 0, 0));
 
-    ASSERT_EQ(data.ui.messages.size(), 1u);
-    EXPECT_TRUE(data.ui.messages[0].starts_with(c.shownStart)) << data.ui.messages[0];
+    const std::vector<std::string> shown = data.ui.Texts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].starts_with(c.shownStart)) << shown[0];
     EXPECT_FALSE(data.Dm().IBTransactionDATSS.InTransaction());
     EXPECT_EQ(std::filesystem::exists(data.Copy().Root() / "FB_ERROR.TXT"), c.detailFile);
 }
@@ -359,8 +353,8 @@ TEST(StatementDbTest, OtherErrorsAreNotShownAndReportedLookupsOnlyLogged) {
     source.ReportDbError(std::runtime_error("not data access"), "pcBalanceSheet_Calcu");
     source.ReportDbError(fb::Error("Table unknown", {335544580}, -204), "pcBalanceSheet_Calcu");
 
-    EXPECT_EQ(data.ui.messages, std::vector<std::string>{});
-    const std::string log = ReadText(data.Copy().Root() / "log" / "ErrFbAccess.log");
+    EXPECT_EQ(data.ui.Texts(), std::vector<std::string>{});
+    const std::string log = ReadBytes(data.Copy().Root() / "log" / "ErrFbAccess.log");
     EXPECT_NE(log.find("Error=pcBalanceSheet_Calcu [335544580] (-204)"), std::string::npos) << log;
     EXPECT_EQ(log.find("not data access"), std::string::npos);
 }

@@ -5,6 +5,7 @@
 #include "acclib/StatementSource.h"
 #include "acclib/TrialBalance.h"
 #include "platform/UiPort.h"
+#include "support/RecordingUi.h"
 
 #include <functional>
 #include <map>
@@ -75,22 +76,13 @@ public:
 // Value of a named parameter of a call ("" when absent; integers as text).
 std::string ParamText(const SqlCall& call, const std::string& name);
 
-// Records every message instead of showing it, answering Ok.
-class RecordingUi : public UiPort {
+// A recording message port installed for its lifetime.
+class InstalledRecordingUi : public RecordingUi {
 public:
-    RecordingUi() { InstallUi(this); }
-    ~RecordingUi() override { InstallUi(nullptr); }
-    std::vector<std::string> Messages;
-
-    MessageAnswer ShowMessage(const std::string& text, const std::string&, MessageIcon,
-                              MessageButtons) override {
-        Messages.push_back(text);
-        return MessageAnswer::Ok;
-    }
-    void OpenProgress(const std::string&) override {}
-    void SetProgressText(const std::string&) override {}
-    void CloseProgress() override {}
-    void SetBusyCursor(bool) override {}
+    InstalledRecordingUi() { InstallUi(this); }
+    ~InstalledRecordingUi() override { InstallUi(nullptr); }
+    InstalledRecordingUi(const InstalledRecordingUi&) = delete;
+    InstalledRecordingUi& operator=(const InstalledRecordingUi&) = delete;
 };
 
 // An ordinary data set (a corporation unless the facts say otherwise) with the corporation's

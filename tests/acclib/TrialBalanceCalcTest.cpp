@@ -115,7 +115,7 @@ TEST(CalcTrialBalance, PeriodsOutsideTheYearAreRefusedBeforeAnythingChanges) {
         {-1, 5, 0, true, false}, {1, 0, 99, false, false}, {7, 16, 16, false, false},
     };
     for (const auto& c : cases) {
-        test::RecordingUi ui;
+        test::InstalledRecordingUi ui;
         OrdinaryDataSet data;
         data.source.Rows = {AccountRow("1100", "101", 1, "B", 10)};
         data.Load();
@@ -126,9 +126,9 @@ TEST(CalcTrialBalance, PeriodsOutsideTheYearAreRefusedBeforeAnythingChanges) {
         } else {
             EXPECT_NO_THROW(data.Calc(c.rangeKind, c.first, c.last));
         }
-        EXPECT_EQ(ui.Messages.size(), c.message ? 1u : 0u);
+        EXPECT_EQ(ui.messages.size(), c.message ? 1u : 0u);
         if (c.message) {
-            EXPECT_EQ(ui.Messages[0], "期間番号は「1～16」です。 [0-16]");
+            EXPECT_EQ(ui.messages[0].text, "期間番号は「1～16」です。 [0-16]");
         }
     }
 }

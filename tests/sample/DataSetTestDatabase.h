@@ -1,10 +1,10 @@
 #pragma once
 
-#include "../platform/TestFolder.h"
 #include "fb/Connection.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "sample/DataSetGenerator.h"
+#include "support/TestFolder.h"
 
 #include <array>
 #include <map>

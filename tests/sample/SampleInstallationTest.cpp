@@ -1,6 +1,5 @@
 #include "sample/SampleInstallation.h"
 
-#include "../platform/TestFolder.h"
 #include "data/AppInfo.h"
 #include "fb/Connection.h"
 #include "fb/Query.h"
@@ -9,6 +8,7 @@
 #include "platform/RegistryStore.h"
 #include "platform/SystemPaths.h"
 #include "sample/SystemDatabase.h"
+#include "support/TestFolder.h"
 
 #include <cstdio>
 #include <cstdlib>

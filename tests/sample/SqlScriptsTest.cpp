@@ -1,20 +1,13 @@
 #include "sample/SqlScripts.h"
 
+#include "support/FileBytes.h"
+
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <stdexcept>
 
 namespace zr::sample {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The program must carry every script of the repository byte for byte: a script left out, or
 // one cut short by the embedding, would make databases without some of their objects.
@@ -27,7 +20,7 @@ TEST(SqlScriptsTest, EveryScriptOfTheRepositoryIsBuiltInUnchanged) {
         }
         ++files;
         const std::string name = entry.path().filename().string();
-        EXPECT_EQ(SqlScript(name), ReadFile(entry.path())) << name;
+        EXPECT_EQ(SqlScript(name), test::ReadBytes(entry.path())) << name;
     }
     EXPECT_EQ(EmbeddedSqlScripts().size(), static_cast<std::size_t>(files));
 }

@@ -1,10 +1,10 @@
 #include "sample/SystemDatabase.h"
 
-#include "../platform/TestFolder.h"
 #include "fb/Connection.h"
 #include "fb/Error.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <string>

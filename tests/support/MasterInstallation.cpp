@@ -16,6 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Written into a master once it is complete.
+constexpr const char* kReady = "ready";
+
 // Changes whenever the test program is rebuilt, so a new generator makes a new installation.
 std::string BuildStamp() {
     struct stat info {};
@@ -56,9 +59,18 @@ fs::path MakeOrFind(const std::string& tag, int journalLines) {
     const std::string prefix = "master." + ExecutablePath().filename().string() + "." + tag + ".";
     FileLock lock(tmp / (prefix + "lock"));
     const fs::path folder = tmp / (prefix + BuildStamp());
-    const fs::path marker = folder / "ready";
-    if (!fs::exists(marker)) {
+    if (!fs::exists(folder / kReady)) {
         RemoveOlderMasters(tmp, prefix, folder);
+    }
+    return GeneratedInstallation(folder, kReady, journalLines);
+}
+
+} // namespace
+
+fs::path GeneratedInstallation(const fs::path& folder, const std::string& markerName,
+                               int journalLines) {
+    const fs::path marker = folder / markerName;
+    if (!fs::exists(marker)) {
         sample::SampleOptions options;
         options.appDataDir = folder;
         options.journalLines = journalLines;
@@ -70,8 +82,6 @@ fs::path MakeOrFind(const std::string& tag, int journalLines) {
     std::getline(std::ifstream(marker), relative);
     return folder / relative;
 }
-
-} // namespace
 
 fs::path MasterInstallation(const std::string& tag, int journalLines) {
     static std::map<std::string, fs::path> made;

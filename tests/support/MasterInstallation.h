@@ -18,6 +18,13 @@ namespace zr::test {
 // holding "data", "ini", "log" and "temp").
 std::filesystem::path MasterInstallation(const std::string& tag, int journalLines);
 
+// The data root of the demo installation generated in folder with this journal size, made (over
+// whatever the folder holds) when the marker file is missing there and found through it after:
+// for installations kept across builds, such as the benchmarks' large one. The caller keeps
+// other processes away while it runs.
+std::filesystem::path GeneratedInstallation(const std::filesystem::path& folder,
+                                            const std::string& markerName, int journalLines);
+
 // A private copy of a master installation for one test, removed at the end. A database file can
 // be open in one process only, and tests change their data.
 class InstallationCopy {
