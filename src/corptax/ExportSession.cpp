@@ -5,15 +5,13 @@
 #include "data/AppConstants.h"
 #include "data/AppInfo.h"
 #include "data/EnvironmentError.h"
+#include "data/LocalSettings.h"
 #include "data/RuntimeEnvironment.h"
 #include "export/ExportRun.h"
-#include "platform/IniFile.h"
 #include "platform/SystemPaths.h"
 #include "platform/UiPort.h"
 #include "platform/Version.h"
 
-#include <algorithm>
-#include <cctype>
 #include <sys/stat.h>
 
 namespace zr {
@@ -21,22 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kServerSection = "SERVER";
-constexpr const char* kSysDirKey = "SYSDIR";
-constexpr const char* kUserKey = "USER";
-constexpr const char* kPasswordKey = "PASSWORD";
-
 constexpr const char* kMidYearStartMessage = "期中開始のため、計算対象期間は通期に設定します。\r";
 
 constexpr int kFirstHalfEnd = 7;
 constexpr int kYearEnd = 15;
 constexpr int kTaxExclusiveDefault = 1;
-
-std::string AsciiCase(std::string text, int (*convert)(int)) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [convert](unsigned char c) { return static_cast<char>(convert(c)); });
-    return text;
-}
 
 } // namespace
 
@@ -52,14 +39,15 @@ void LoadInstallation(AppContext& context, std::string_view appName) {
 
 void UseDatabaseServer(AppContext& context, const std::string& host) {
     TSystemDef& def = context.SystemDef;
-    const IniFile ini(def.IniFile);
-    // The logon's rules: the account in upper case, its password in lower case.
-    def.DbUser = AsciiCase(ini.ReadString(kServerSection, kUserKey, def.DbUser), ::toupper);
-    def.DbPassword =
-        AsciiCase(ini.ReadString(kServerSection, kPasswordKey, def.DbPassword), ::tolower);
-    const std::string sysDir = ini.ReadString(kServerSection, kSysDirKey);
-    if (!sysDir.empty()) {
-        def.SysDir = sysDir;
+    const ServerSettings server = ReadServerSettings(def);
+    if (!server.DbUser.empty()) {
+        def.DbUser = server.DbUser;
+    }
+    if (!server.DbPassword.empty()) {
+        def.DbPassword = server.DbPassword;
+    }
+    if (!server.SysDir.empty()) {
+        def.SysDir = server.SysDir;
     }
     def.ServerName = host;
     def.GoGlobal = 0;

@@ -111,4 +111,19 @@ void ReadLocalSettings(TSystemDef& systemDef, EnvKind envKind, std::string_view 
     systemDef.DbPassword = AsciiLower(ini.ReadString(kLocal, kPassword));
 }
 
+ServerSettings ReadServerSettings(const TSystemDef& systemDef) {
+    const IniFile ini(systemDef.IniFile);
+    return ServerSettings{ini.ReadString(kServer, kHostName), ini.ReadString(kServer, kSysDir),
+                          AsciiUpper(ini.ReadString(kServer, kUser)),
+                          AsciiLower(ini.ReadString(kServer, kPassword))};
+}
+
+void WriteServerPlace(const TSystemDef& systemDef, std::string_view hostName,
+                      std::string_view sysDir) {
+    IniFile ini(systemDef.IniFile);
+    ini.WriteString(kServer, kHostName, hostName);
+    ini.WriteString(kServer, kSysDir, sysDir);
+    ini.UpdateFile();
+}
+
 } // namespace zr

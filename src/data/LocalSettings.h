@@ -2,6 +2,7 @@
 
 #include "data/SystemDef.h"
 
+#include <string>
 #include <string_view>
 
 namespace zr {
@@ -15,5 +16,19 @@ void WriteDefaultLocalSettings(const TSystemDef& systemDef, EnvKind envKind);
 // Reads section LOCAL into systemDef, first writing the default file when the file or its
 // LOCAL section is missing. Throws EEnvironmentError (naming appName) when that write fails.
 void ReadLocalSettings(TSystemDef& systemDef, EnvKind envKind, std::string_view appName);
+
+// Section SERVER: the connection offered for work through a database server. The account is
+// read in upper case and its password in lower case, as the logon uses them; missing keys read
+// empty.
+struct ServerSettings {
+    std::string HostName;
+    std::string SysDir;
+    std::string DbUser;
+    std::string DbPassword;
+};
+ServerSettings ReadServerSettings(const TSystemDef& systemDef);
+// Points section SERVER at a server and its system database folder. Throws on failure.
+void WriteServerPlace(const TSystemDef& systemDef, std::string_view hostName,
+                      std::string_view sysDir);
 
 } // namespace zr

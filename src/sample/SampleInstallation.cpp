@@ -5,7 +5,6 @@
 #include "data/DbCredentials.h"
 #include "data/LocalSettings.h"
 #include "data/SystemDef.h"
-#include "platform/IniFile.h"
 #include "platform/RegistryStore.h"
 #include "platform/SystemPaths.h"
 #include "sample/SystemDatabase.h"
@@ -111,10 +110,7 @@ void WriteLocalSettings(const fs::path& iniFile, const fs::path& sysDir) {
     systemDef.DbPassword = kDefaultDbPassword;
     WriteDefaultLocalSettings(systemDef, EnvKind::StandAlone);
 
-    IniFile ini(iniFile);
-    ini.WriteString("SERVER", "HOSTNAME", kLocalServerHost);
-    ini.WriteString("SERVER", "SYSDIR", sysDir.string());
-    ini.UpdateFile();
+    WriteServerPlace(systemDef, kLocalServerHost, sysDir.string());
 }
 
 void WriteRegistry(const fs::path& iniDir, const Names& names) {
