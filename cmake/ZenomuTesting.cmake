@@ -1,5 +1,9 @@
 # zr_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable whose cases CTest lists one by one.
+# The Firebird server (user firebird) and the test's own ordinary user must reach the test
+# databases, so this folder and its parents must be open to them.
+set(ZR_TEST_TMP "${CMAKE_BINARY_DIR}/test-tmp" CACHE PATH "Scratch folder of the tests")
+
 if(ZR_BUILD_TESTS)
     enable_testing()
     find_package(GTest REQUIRED)
@@ -14,5 +18,5 @@ function(zr_add_gtest name)
         ZR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZR_BINARY_DIR="${CMAKE_BINARY_DIR}")
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${name} ENVIRONMENT "ZR_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+        PROPERTIES LABELS ${name} ENVIRONMENT "ZR_TEST_TMP=${ZR_TEST_TMP}")
 endfunction()

@@ -9,7 +9,13 @@ bash scripts/install-deps.sh
 bash scripts/firebird-server.sh start
 trap 'bash scripts/firebird-server.sh stop' EXIT
 
+# The server (user firebird) and the tests' ordinary user must reach the test databases,
+# wherever this clone lies: their scratch folder is one they can open.
+test_tmp=${ZR_TEST_TMP:-/tmp/zenomu-rendo-tests}
+mkdir -p "$test_tmp"
+chmod 0755 "$test_tmp"
+
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DZR_BUILD_TESTS=ON
+cmake -S . -B "$build" -DZR_BUILD_TESTS=ON -DZR_TEST_TMP="$test_tmp"
 cmake --build "$build" -j"$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

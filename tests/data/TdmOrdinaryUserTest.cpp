@@ -54,11 +54,14 @@ TEST(TdmOrdinaryUser, OpensADataSetStandAlone) {
     // After the copy: the database engine's own look-ups reuse getpwnam's storage.
     const passwd* user = ::getpwnam(kUser);
     ASSERT_NE(user, nullptr);
+    // The user may not reach the build folder; it runs its own copy of this program.
+    const fs::path program = copy.Root() / "tdm_tests";
+    fs::copy_file(fs::read_symlink("/proc/self/exe"), program);
     ChownTree(copy.Root(), user->pw_uid, user->pw_gid);
 
     const std::string command = std::string("runuser -u ") + kUser + " -- env -u FIREBIRD_LOCK " +
                                 kInstallVariable + "='" + copy.Root().string() + "' '" +
-                                fs::read_symlink("/proc/self/exe").string() +
+                                program.string() +
                                 "' --gtest_filter=TdmOrdinaryUser.OpensADataSetStandAlone 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
