@@ -298,9 +298,10 @@ void Append(std::vector<ChartAccount>& chart, std::map<std::string, int>& lastSu
         int& last = lastSub[account.groupM1];
         account.subRec = row.subRec != 0 ? row.subRec : last + 1;
         last = account.subRec;
-        // Line numbers start at 10 so that an item's sort key ("%4s%.4d") follows the fixed
-        // 7-character key of its group.
-        account.mstRec = row.mstRec != 0 ? row.mstRec : 9 + account.subRec;
+        // Line numbers start at 20: the statement builders key an item by its code and line
+        // ("14000020"), and that key must follow the 7-character keys of the groups of its code
+        // ("1400001", "1400002"), which line numbers below 20 do not.
+        account.mstRec = row.mstRec != 0 ? row.mstRec : 19 + account.subRec;
         account.taxCode = row.taxCode != 0 ? row.taxCode : 810;
         chart.push_back(account);
     }
