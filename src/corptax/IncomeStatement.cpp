@@ -46,7 +46,9 @@ constexpr LineRule kMedicalRules[] = {
     GroupRule(5400, 0, "CostOfSales", "5100000", "売上原価"),
     GroupRule(5900, 0, "GrossProfit", "5900000", "売上総利益"),
     ItemRule(6100, 6170, 1),
-    GroupRule(6180, 0, "SellingGeneralAndAdministrativeExpenses", "6100000",
+    // The expenses of all categories (materials 61xx to allocated head-office costs 68xx) are
+    // written under this group, so it carries their total, 6900; 6180 totals materials alone.
+    GroupRule(6900, 0, "SellingGeneralAndAdministrativeExpenses", "6100000",
               kSellingAndAdministrative),
     ItemRule(6200, 6270, 1),
     ItemRule(6300, 6370, 1),

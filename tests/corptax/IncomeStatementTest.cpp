@@ -74,8 +74,10 @@ TEST_F(MedicalIncomeStatement, UsesTheMedicalCodesAndKeys) {
     Account("4200", 1, "介護収益", 3, 800000);
     Account("4110", 1, "法人の売上", 3, 5);
     Total(TotalGroup::NetSales, "4800", "医業収益合計", 800000);
-    Account("6200", 2, "医業費用", 1, 300000);
-    Account("6180", 0, "医業費用計", 3, 300000);
+    Account("6110", 2, "医薬品費", 1, 100000);
+    Account("6180", 0, "材料費合計", 1, 100000);
+    Account("6200", 2, "医業費用", 1, 200000);
+    Account("6900", 0, "医業費用合計", 1, 300000);
     Account("6950", 0, "事業利益", 3, 500000);
     Account("8300", 0, "税引前当期純利益", 3, 500000);
     Account("9280", 0, "当期純利益", 3, 400000);
@@ -89,7 +91,8 @@ TEST_F(MedicalIncomeStatement, UsesTheMedicalCodesAndKeys) {
               "<Item Label=\"法人の売上\">5</Item>"
               "<Item Label=\"介護収益\">800000</Item></NetSales>"
               "<SellingGeneralAndAdministrativeExpenses Label=\"販売費及び一般管理費\" "
-              "Amount=\"300000\"><Item Label=\"医業費用\">300000</Item>"
+              "Amount=\"300000\"><Item Label=\"医薬品費\">100000</Item>"
+              "<Item Label=\"医業費用\">200000</Item>"
               "</SellingGeneralAndAdministrativeExpenses>"
               "<OperatingIncome Label=\"営業利益\" Amount=\"500000\"/>"
               "<IncomeBeforeIncomeTaxes Label=\"税引前当期利益\" Amount=\"500000\"/>"

@@ -1,6 +1,9 @@
 /* Named total lines (ACCTOTALNAME) of a medical corporation with business divisions. ARRAYNUM is the
    slot of the multi-business layout; MB_JIGYOU holds the divisions (1, 2, 4, 8) a line belongs to and
-   16 for the whole corporation. The divisions of slots 26, 28, 30 and 31 are 8, 4, 2 and 1. */
+   16 for the whole corporation. The divisions of slots 26, 28, 30 and 31 are 8, 4, 2 and 1.
+   Slot 17 adds only the reserve accounts (3281-3379): the profit carried forward and the year's profit
+   have their own lines (18, 19) and meet in the unappropriated profit (21), so 17 is named for the
+   reserves. */
 
 INSERT INTO ACCTOTALNAME (REC, VERSION, KGROUP, KESKUBUN, ARRAYNUM, KOUMOKU, PLUSNAME, MINUSNAME, MODIFY, KESSAN_TEXT, KESSAN_USE, MB_JIGYOU)
     VALUES (1, 1, '1120', 2, 1, '現金及び預金合計', '現金及び預金合計', '', 0, '', 0, 31);
@@ -35,7 +38,7 @@ INSERT INTO ACCTOTALNAME (REC, VERSION, KGROUP, KESKUBUN, ARRAYNUM, KOUMOKU, PLU
 INSERT INTO ACCTOTALNAME (REC, VERSION, KGROUP, KESKUBUN, ARRAYNUM, KOUMOKU, PLUSNAME, MINUSNAME, MODIFY, KESSAN_TEXT, KESSAN_USE, MB_JIGYOU)
     VALUES (16, 1, '3280', 0, 16, '資本剰余金合計', '資本剰余金合計', '', 0, '', 0, 31);
 INSERT INTO ACCTOTALNAME (REC, VERSION, KGROUP, KESKUBUN, ARRAYNUM, KOUMOKU, PLUSNAME, MINUSNAME, MODIFY, KESSAN_TEXT, KESSAN_USE, MB_JIGYOU)
-    VALUES (17, 1, '3380', 0, 17, '利益剰余金合計', '利益剰余金合計', '', 0, '', 0, 31);
+    VALUES (17, 1, '3380', 0, 17, '積立金合計', '積立金合計', '', 0, '', 0, 31);
 INSERT INTO ACCTOTALNAME (REC, VERSION, KGROUP, KESKUBUN, ARRAYNUM, KOUMOKU, PLUSNAME, MINUSNAME, MODIFY, KESSAN_TEXT, KESSAN_USE, MB_JIGYOU)
     VALUES (18, 1, '3450', 0, 18, '前期繰越利益', '前期繰越利益', '', 0, '', 0, 31);
 INSERT INTO ACCTOTALNAME (REC, VERSION, KGROUP, KESKUBUN, ARRAYNUM, KOUMOKU, PLUSNAME, MINUSNAME, MODIFY, KESSAN_TEXT, KESSAN_USE, MB_JIGYOU)
