@@ -1,15 +1,14 @@
 #include "CliFixture.h"
 
+#include "sample/SampleInstallation.h"
 #include "support/FileBytes.h"
+#include "support/MasterInstallation.h"
 #include "support/TestFolder.h"
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,33 +33,6 @@ std::string Quoted(const std::string& text) {
     return quoted + "'";
 }
 
-// The command and the test program change together; a new build makes a new installation.
-std::string BuildStamp() {
-    std::string stamp;
-    for (const fs::path& file : {fs::path("/proc/self/exe"), Cli()}) {
-        struct stat info {};
-        if (::stat(file.c_str(), &info) == 0) {
-            stamp += std::to_string(info.st_mtim.tv_sec) + "-" + std::to_string(info.st_size);
-        }
-    }
-    return stamp;
-}
-
-class FileLock {
-public:
-    explicit FileLock(const fs::path& path) : fd_(::open(path.c_str(), O_CREAT | O_RDWR, 0666)) {
-        if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) {
-            throw std::runtime_error("cannot lock " + path.string());
-        }
-    }
-    ~FileLock() { ::close(fd_); }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int fd_;
-};
-
 CliRun RunShell(const std::string& commandLine, const fs::path& outputs) {
     const fs::path out = outputs / "stdout";
     const fs::path err = outputs / "stderr";
@@ -73,29 +45,17 @@ CliRun RunShell(const std::string& commandLine, const fs::path& outputs) {
     return run;
 }
 
-// The application-data folder of the installation made for this build.
+// The application-data folder of the demo installation of this build: the shared master, made
+// with the generator's seed, which has to be the one the reviewed files were made with.
 fs::path MasterAppData() {
     static const fs::path appData = [] {
-        const fs::path tmp = TestTmp();
-        FileLock lock(tmp / "cli-master.lock");
-        const fs::path folder = tmp / ("cli-master-" + BuildStamp());
-        if (!fs::exists(folder / "ready")) {
-            for (const auto& entry : fs::directory_iterator(tmp)) {
-                if (entry.path().filename().string().starts_with("cli-master-")) {
-                    fs::remove_all(entry.path());
-                }
-            }
-            fs::create_directories(folder);
-            const CliRun made = RunShell(
-                Quoted(Cli()) + " sample create --force --appdata " + Quoted(folder / "appdata") +
-                    " --seed " + Golden().seed + " --journal-lines " + Golden().journalLines,
-                folder);
-            if (made.exitCode != 0) {
-                throw std::runtime_error("sample create failed: " + made.err);
-            }
-            std::ofstream(folder / "ready") << "ok";
+        if (Golden().seed != std::to_string(sample::SampleOptions{}.seed)) {
+            throw std::runtime_error("tests/golden/cases.txt names another seed than the "
+                                     "generator's");
         }
-        return folder / "appdata";
+        const fs::path dataRoot = MasterInstallation("cli", std::stoi(Golden().journalLines));
+        // The data root is the installation's HomeDir below the application-data folder.
+        return dataRoot.parent_path().parent_path();
     }();
     return appData;
 }
@@ -182,18 +142,25 @@ fs::path CliTest::DataSet(const std::string& code) const {
     return AppData() / kHomeDir / "data" / code;
 }
 
-CliRun CliTest::Export(const std::vector<std::string>& args,
-                       const std::map<std::string, std::string>& env) {
+CliRun CliTest::Run(const std::vector<std::string>& words,
+                    const std::map<std::string, std::string>& env) {
     std::string line = "env -u ZENOMU_PASSWORD ZENOMU_APPDATA=" + Quoted(AppData()) +
                        " TEMP=" + Quoted(root_ / "out");
     for (const auto& [key, value] : env) {
         line += " " + key + "=" + Quoted(value);
     }
-    line += " " + Quoted(Cli()) + " export";
-    for (const std::string& arg : args) {
-        line += " " + Quoted(arg);
+    line += " " + Quoted(Cli());
+    for (const std::string& word : words) {
+        line += " " + Quoted(word);
     }
     return RunShell(line, root_);
+}
+
+CliRun CliTest::Export(const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env) {
+    std::vector<std::string> words = {"export"};
+    words.insert(words.end(), args.begin(), args.end());
+    return Run(words, env);
 }
 
 CliRun CliTest::ExportAs(const std::string& dataSet, const std::string& name,

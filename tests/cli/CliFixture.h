@@ -35,8 +35,8 @@ struct CliRun {
     std::string err;
 };
 
-// A private copy of the demo installation (made once per build of the test program by the
-// command itself, with the golden seed and journal size) and runs of the command on it.
+// A private copy of the demo installation (the shared master of the test support, with the
+// golden seed and journal size) and runs of the command on it.
 // Every file of the copy is open to everyone, so a Firebird server running as its own user can
 // use it.
 class CliTest : public ::testing::Test {
@@ -49,6 +49,10 @@ protected:
     std::filesystem::path Out(const std::string& name) const { return root_ / "out" / name; }
     std::filesystem::path AppData() const { return root_ / "appdata"; }
 
+    // Runs zenomu-rendo-cli with these words, ZENOMU_APPDATA naming the copy unless env names
+    // another folder, and ZENOMU_PASSWORD only when env gives it.
+    CliRun Run(const std::vector<std::string>& words,
+               const std::map<std::string, std::string>& env = {});
     // Runs "zenomu-rendo-cli export" on the copy with ZENOMU_PASSWORD set (unless given in
     // env) and the arguments given after the export word.
     CliRun Export(const std::vector<std::string>& args,

@@ -174,6 +174,28 @@ INSTANTIATE_TEST_SUITE_P(, GoldenReference, ::testing::ValuesIn(Golden().cases),
                              return name;
                          });
 
+// The reviewed files come from "sample create" with the seed and journal size of cases.txt
+// (scripts/update-golden.sh), the copies the tests export from from the generator itself: both
+// have to make the same installation.
+TEST_F(ExportCommand, SampleCreateMakesTheInstallationOfTheReviewedFiles) {
+    const fs::path made = Out("made");
+    const CliRun create = Run({"sample", "create", "--appdata", made.string(), "--seed",
+                               Golden().seed, "--journal-lines", Golden().journalLines});
+    ASSERT_EQ(create.exitCode, 0) << create.err;
+    const GoldenCase& first = Golden().cases.front();
+    std::vector<std::string> words = {"export",
+                                      "--data",
+                                      (made / "tavrel/quendazaimu/data" / first.dataSet).string(),
+                                      "--out",
+                                      Out("made.xml").string(),
+                                      "--operator",
+                                      "11"};
+    words.insert(words.end(), first.options.begin(), first.options.end());
+    const CliRun run = Run(words, {{"ZENOMU_APPDATA", made.string()}, {"ZENOMU_PASSWORD", "demo"}});
+    ASSERT_EQ(run.exitCode, kWritten) << run.err;
+    EXPECT_TRUE(ReadBytes(Out("made.xml")) == ReadBytes(zr::test::GoldenFile(first.name)));
+}
+
 TEST_F(ExportCommand, ThroughTheServerWritesWhatStandAloneWrites) {
     ZR_REQUIRE_SERVER();
     const CliRun standAlone = ExportAs("0001", "sa.xml");
