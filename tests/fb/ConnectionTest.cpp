@@ -56,7 +56,10 @@ TEST(ConnectionTest, OrdinaryUserCanUseTheEmbeddedEngine) {
     const passwd* nobody = ::getpwnam("nobody");
     ASSERT_NE(nobody, nullptr);
 
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    // The user may not reach the build folder; it runs its own copy of this program.
+    const std::filesystem::path copy = folder / "fb_tests";
+    std::filesystem::copy_file(std::filesystem::read_symlink("/proc/self/exe"), copy);
+    const std::string self = copy.string();
     const std::string filter =
         "--gtest_filter=ConnectionTest.AttachesDetachesAndRefusesASecondOpen";
     const std::string tmp = "ZR_TEST_TMP=" + folder.string();
