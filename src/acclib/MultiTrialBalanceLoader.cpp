@@ -9,8 +9,6 @@ namespace zr {
 
 namespace {
 
-constexpr const char* kLoadErrorTitle = "試算表読込";
-
 struct TotalNamesByType {
     int type;
     const char* sql;
@@ -340,10 +338,8 @@ void LoadMultiTrialBalance(const StatementContext& context, std::vector<TBALANCE
                            std::vector<TQSORT>& order, const std::string& scopeCode,
                            const std::string& departmentCode, int taxMode, int scopeKind,
                            int layoutMode, int reportKind, int allocationFlag, int calcType) {
-    StatementSource& source = context.Source;
-    try {
+    LoadInSnapshot(context.Source, [&] {
         ClearLines(lines, order);
-        source.StartSnapshot();
         MultiTrialBalanceLoader loader(context, lines, order);
         loader.scopeCode = scopeCode;
         loader.departmentCode = departmentCode;
@@ -354,13 +350,7 @@ void LoadMultiTrialBalance(const StatementContext& context, std::vector<TBALANCE
         loader.allocationFlag = allocationFlag;
         loader.calcType = calcType;
         loader.Load();
-        source.CommitSnapshot();
-    } catch (const std::exception& error) {
-        source.RollbackSnapshot();
-        if (!source.ShowDataError(error, kLoadErrorTitle)) {
-            throw;
-        }
-    }
+    });
 }
 
 } // namespace zr

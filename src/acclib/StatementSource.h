@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,5 +109,10 @@ public:
     // errors are ignored.
     virtual void ReportDbError(const std::exception& error, const std::string& where) = 0;
 };
+
+// Runs a load in the source's snapshot transaction: committed when the load completes; on a
+// failure rolled back and shown once as a data error, or passed on when the source cannot
+// show it.
+void LoadInSnapshot(StatementSource& source, const std::function<void()>& load);
 
 } // namespace zr

@@ -11,7 +11,6 @@ namespace zr {
 
 namespace {
 
-constexpr const char* kLoadErrorTitle = "試算表読込";
 constexpr const char* kTotalNamesSql = "SELECT * FROM ACCTOTALNAME ORDER BY KGROUP ";
 constexpr const char* kDepartmentUseSql = "SELECT BUMON FROM ACCDEF1 WHERE REC=1";
 constexpr const char* kDepartmentGroupSql = "SELECT BCODE FROM GROUPLIST WHERE GCODE=:GCODE";
@@ -510,9 +509,7 @@ void LoadTrialBalance(const StatementContext& context, std::vector<TBALANCE>& li
                       std::vector<TQSORT>& order, const std::string& scopeCode,
                       const std::string& departmentCode, int taxMode, int scopeKind, int layoutMode,
                       int reportKind, int allocationFlag, int previousYearFlag) {
-    StatementSource& source = context.Source;
-    try {
-        source.StartSnapshot();
+    LoadInSnapshot(context.Source, [&] {
         ClearLines(lines, order);
         TrialBalanceLoader loader(context, lines, order);
         loader.scopeCode = scopeCode;
@@ -524,13 +521,7 @@ void LoadTrialBalance(const StatementContext& context, std::vector<TBALANCE>& li
         loader.allocationFlag = allocationFlag;
         loader.previousYearFlag = previousYearFlag;
         loader.Load();
-        source.CommitSnapshot();
-    } catch (const std::exception& error) {
-        source.RollbackSnapshot();
-        if (!source.ShowDataError(error, kLoadErrorTitle)) {
-            throw;
-        }
-    }
+    });
 }
 
 } // namespace zr
