@@ -10,8 +10,9 @@ bash scripts/firebird-server.sh start
 trap 'bash scripts/firebird-server.sh stop' EXIT
 
 # The server (user firebird) and the tests' ordinary user must reach the test databases,
-# wherever this clone lies: their scratch folder is one they can open.
-test_tmp=${ZR_TEST_TMP:-/tmp/zenomu-rendo-tests}
+# wherever this clone lies: their scratch folder is one they can open, one per clone so that
+# two clones never share (or clean away) each other's databases.
+test_tmp=${ZR_TEST_TMP:-/tmp/zenomu-rendo-tests-$(pwd | md5sum | cut -c1-8)}
 mkdir -p "$test_tmp"
 chmod 0755 "$test_tmp"
 

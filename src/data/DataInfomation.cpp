@@ -1,6 +1,7 @@
 #include "data/DataInfomation.h"
 
 #include "data/AccReg.h"
+#include "data/DataSetTexts.h"
 #include "data/DbErrorReport.h"
 #include "data/TDM.h"
 #include "fb/Error.h"
@@ -22,8 +23,6 @@ constexpr const char* kSelectVersion = "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSI
                                        "ORDER BY MAJOR,MINOR1,MINOR2";
 constexpr const char* kCountFacilities =
     "SELECT COUNT(SCODE) AS RECCNT FROM SISETUMST WHERE SCODE<>''";
-constexpr const char* kCountDepartments =
-    "SELECT COUNT(BCODE) AS RECCNT FROM BUMONMST WHERE BCODE<>''";
 constexpr const char* kCountJournal = "SELECT COUNT(REC) AS RECCNT FROM SIWAKE";
 constexpr const char* kSelectLock =
     "SELECT D.DATALOCK,O.OPCODE,O.OPNAME,"
@@ -40,8 +39,6 @@ constexpr const char* kCountOtherAttachments =
     "SELECT COUNT(*) AS RECCNT FROM MON$ATTACHMENTS "
     "WHERE MON$ATTACHMENT_ID<>CURRENT_CONNECTION AND MON$SYSTEM_FLAG=0";
 
-constexpr const char* kBasicGroup = "基本設定";
-constexpr const char* kMergeKindKey = "合算データ区分";
 constexpr const char* kInfoFailed = "基本情報の取得に失敗しました。\r(iniファイル)";
 constexpr const char* kLockFailed = "ロック情報の取得に失敗しました。";
 

@@ -1,5 +1,6 @@
 #include "data/AccInfoDerive.h"
 #include "data/AccReg.h"
+#include "data/DataSetTexts.h"
 #include "data/DbErrorReport.h"
 #include "data/TDM.h"
 #include "fb/Error.h"
@@ -12,8 +13,6 @@ namespace zr {
 namespace {
 
 constexpr const char* kAccDef1Select = "SELECT * FROM ACCDEF1";
-constexpr const char* kBumonCount = "SELECT COUNT(BCODE) AS RECCNT FROM BUMONMST"
-                                    " WHERE BCODE<>''";
 constexpr const char* kAccVersionSelect = "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION"
                                           " ORDER BY MAJOR DESC,MINOR1 DESC,MINOR2 DESC";
 constexpr const char* kFumeiUserCode = "SELECT USERCODE FROM KAMOKUMST"
@@ -21,10 +20,8 @@ constexpr const char* kFumeiUserCode = "SELECT USERCODE FROM KAMOKUMST"
 constexpr const char* kNoAccDef1 = "基本設定(ACCDEF1)のレコードが見つかりませんでした。";
 constexpr const char* kAccInfoFailed = "基本情報の取得に失敗しました。\r";
 
-constexpr const char* kBasicGroup = "基本設定";
 constexpr const char* kDepreciationGroup = "減価償却設定";
 constexpr const char* kCommunicationGroup = "通信設定";
-constexpr const char* kMergeKindKey = "合算データ区分";
 
 std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -227,7 +224,7 @@ bool TDM::fnGetAccInfo() {
         info.BumonCount = 0;
         if (info.BUMON != 0) {
             fb::Query q(IBTransactionDAT);
-            q.Prepare(kBumonCount);
+            q.Prepare(kCountDepartments);
             q.Open();
             info.BumonCount = q.Next() ? q.FieldByName("RECCNT").AsInt() : 0;
         }
