@@ -145,8 +145,10 @@ private:
     void ReadAccDef1(TACCINF& info);
     void ReadAccRegValues(TACCINF& info);
     void ReadSystemAccounts(TACCINF& info);
-    bool ServerFileOperation(const char* mode, const std::string& path1, const std::string& path2);
-    bool ServerDirectoryTest(const char* mode, const std::string& path);
+    // Runs one of the system database's file procedures (sql with :MODE, :FILEPATH1 and, when
+    // path2 is given, :FILEPATH2) and answers its WBOOL; failures are reported and give false.
+    bool ServerFileProcedure(const char* sql, const char* mode, const std::string& path1,
+                             const std::string* path2);
 
     AppContext& context_;
     TEraTable eras_;

@@ -3,6 +3,7 @@
 #include "fb/Error.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace zr {
@@ -13,6 +14,8 @@ namespace fs = std::filesystem;
 constexpr const char* kFileOperation =
     "SELECT WBOOL FROM FILEOPERATION(:MODE,:FILEPATH1,:FILEPATH2)";
 constexpr const char* kDirectoryTest = "SELECT WBOOL FROM DIRECTORYTEST(:MODE,:FILEPATH1)";
+// FILEOPERATION's second path for the modes that name one file.
+const std::string kNoPath;
 constexpr const char* kLongToShort = "SELECT SHORTNAME FROM LONGTOSHORTFILENAME(:LONGNAME)";
 constexpr const char* kFileOperationFailed = "サーバー上のファイル操作に失敗しました。";
 constexpr const char* kLongToShortFailed =
@@ -41,37 +44,19 @@ bool ServerMode(const AppContext& context) {
 
 } // namespace
 
-bool TDM::ServerFileOperation(const char* mode, const std::string& path1,
-                              const std::string& path2) {
+bool TDM::ServerFileProcedure(const char* sql, const char* mode, const std::string& path1,
+                              const std::string* path2) {
     try {
         SystemConnection connection(*this);
         fnAccDefConnected();
         fb::TransactionScope scope(IBTransactionDEF);
         fb::Query q(IBTransactionDEF);
-        q.Prepare(kFileOperation);
+        q.Prepare(sql);
         q.SetString("MODE", mode);
         q.SetString("FILEPATH1", path1);
-        q.SetString("FILEPATH2", path2);
-        q.Open();
-        const bool result = q.Next() && q.FieldByName("WBOOL").AsInt() != 0;
-        q.Close();
-        scope.Commit();
-        return result;
-    } catch (const fb::Error& error) {
-        ReportDbError(*this, error, "TDM.ServerFileOperation", kFileOperationFailed);
-    }
-    return false;
-}
-
-bool TDM::ServerDirectoryTest(const char* mode, const std::string& path) {
-    try {
-        SystemConnection connection(*this);
-        fnAccDefConnected();
-        fb::TransactionScope scope(IBTransactionDEF);
-        fb::Query q(IBTransactionDEF);
-        q.Prepare(kDirectoryTest);
-        q.SetString("MODE", mode);
-        q.SetString("FILEPATH1", path);
+        if (path2 != nullptr) {
+            q.SetString("FILEPATH2", *path2);
+        }
         q.Open();
         const bool result = q.Next() && q.FieldByName("WBOOL").AsInt() != 0;
         q.Close();
@@ -85,7 +70,7 @@ bool TDM::ServerDirectoryTest(const char* mode, const std::string& path) {
 
 bool TDM::FileExists(const std::string& path) {
     if (ServerMode(context_)) {
-        return ServerFileOperation("FEXIST", path, {});
+        return ServerFileProcedure(kFileOperation, "FEXIST", path, &kNoPath);
     }
     std::error_code ec;
     return fs::is_regular_file(path, ec);
@@ -93,7 +78,7 @@ bool TDM::FileExists(const std::string& path) {
 
 bool TDM::CopyFile(const std::string& from, const std::string& to) {
     if (ServerMode(context_)) {
-        return ServerFileOperation("FCOPY", from, to);
+        return ServerFileProcedure(kFileOperation, "FCOPY", from, &to);
     }
     std::error_code ec;
     return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
@@ -101,7 +86,7 @@ bool TDM::CopyFile(const std::string& from, const std::string& to) {
 
 bool TDM::DeleteFile(const std::string& path) {
     if (ServerMode(context_)) {
-        return ServerFileOperation("FDEL", path, {});
+        return ServerFileProcedure(kFileOperation, "FDEL", path, &kNoPath);
     }
     std::error_code ec;
     return fs::is_regular_file(path, ec) && fs::remove(path, ec);
@@ -109,7 +94,8 @@ bool TDM::DeleteFile(const std::string& path) {
 
 bool TDM::MoveFile(const std::string& from, const std::string& to) {
     if (ServerMode(context_)) {
-        return ServerFileOperation("FCOPY", from, to) && ServerFileOperation("FDEL", from, {});
+        return ServerFileProcedure(kFileOperation, "FCOPY", from, &to) &&
+               ServerFileProcedure(kFileOperation, "FDEL", from, &kNoPath);
     }
     std::error_code ec;
     fs::rename(from, to, ec);
@@ -118,7 +104,7 @@ bool TDM::MoveFile(const std::string& from, const std::string& to) {
 
 bool TDM::DirectoryExists(const std::string& path) {
     if (ServerMode(context_)) {
-        return ServerDirectoryTest("DEXIST", path);
+        return ServerFileProcedure(kDirectoryTest, "DEXIST", path, nullptr);
     }
     std::error_code ec;
     return fs::is_directory(path, ec);
@@ -126,7 +112,7 @@ bool TDM::DirectoryExists(const std::string& path) {
 
 bool TDM::CreateDir(const std::string& path) {
     if (ServerMode(context_)) {
-        return ServerDirectoryTest("MKDIR", path);
+        return ServerFileProcedure(kDirectoryTest, "MKDIR", path, nullptr);
     }
     std::error_code ec;
     return fs::create_directory(path, ec) && !ec;
@@ -134,7 +120,7 @@ bool TDM::CreateDir(const std::string& path) {
 
 bool TDM::RemoveDir(const std::string& path) {
     if (ServerMode(context_)) {
-        return ServerDirectoryTest("RMDIR", path);
+        return ServerFileProcedure(kDirectoryTest, "RMDIR", path, nullptr);
     }
     std::error_code ec;
     return fs::is_directory(path, ec) && fs::remove(path, ec);
