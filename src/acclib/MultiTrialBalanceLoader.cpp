@@ -1,6 +1,7 @@
 #include "acclib/LineReading.h"
 #include "acclib/MultiTrialBalance.h"
 #include "acclib/StatementLines.h"
+#include "data/SettingValue.h"
 #include "data/WideText.h"
 
 #include <stdexcept>
@@ -34,7 +35,6 @@ constexpr const char* kDepartmentGroupSql =
 constexpr const char* kFundGroup = "法人概要";
 // The setting's code is also the name under which the capital account is shown.
 constexpr const char* kFund = "基金";
-constexpr const char* kFundType = "文字";
 constexpr const char* kFundDefault = "無";
 constexpr const char* kFundYes = "有";
 
@@ -154,7 +154,7 @@ private:
     TQSORT& OrderOf(int slot) { return order_.at(static_cast<std::size_t>(slot)); }
 
     void SetUpTotalLines(bool departmentFlag, int kind, int type) {
-        fund_ = source_.GetReportText(kFundGroup, kFund, kFundType, kFundDefault) == kFundYes;
+        fund_ = source_.GetReportText(kFundGroup, kFund, kSettingText, kFundDefault) == kFundYes;
         std::string sql = kCorporationTotalNames;
         for (const TotalNamesByType& byType : kTotalNamesByType) {
             if (byType.type == type) {
