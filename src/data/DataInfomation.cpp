@@ -3,6 +3,7 @@
 #include "data/AccReg.h"
 #include "data/DataSetTexts.h"
 #include "data/DbErrorReport.h"
+#include "data/JournalCount.h"
 #include "data/TDM.h"
 #include "fb/Error.h"
 
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace zr {
 namespace {
@@ -23,7 +25,6 @@ constexpr const char* kSelectVersion = "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSI
                                        "ORDER BY MAJOR,MINOR1,MINOR2";
 constexpr const char* kCountFacilities =
     "SELECT COUNT(SCODE) AS RECCNT FROM SISETUMST WHERE SCODE<>''";
-constexpr const char* kCountJournal = "SELECT COUNT(REC) AS RECCNT FROM SIWAKE";
 constexpr const char* kSelectLock =
     "SELECT D.DATALOCK,O.OPCODE,O.OPNAME,"
     "D.ENTTEXT,D.DATACODE,D.DATATYPE,D.CODETYPE,D.SHOUGOU,D.NENDO,D.KISHU,D.KIMATU,D.TANTOU,D."
@@ -63,7 +64,7 @@ std::string VersionText(int major, int minor1, int minor2) {
 
 } // namespace
 
-bool TDataInfomation::GetDataInfoRec(TDataInfomationRec& r) {
+bool TDataInfomation::GetDataInfoRec(TDataInfomationRec& r, JournalCounts counts) {
     TSystemDef& sys = dm_.SysDef();
     if (!dm_.IBDatabaseDAT.IsConnected() &&
         !dm_.fnAccDatConnected(sys.ServerName, sys.DataPath, false)) {
@@ -111,8 +112,10 @@ bool TDataInfomation::GetDataInfoRec(TDataInfomationRec& r) {
             r.SITEN > 0 ? static_cast<std::int32_t>(Count(transaction, kCountFacilities)) : 0;
         r.BUMONCNT =
             r.BUMON > 0 ? static_cast<std::int32_t>(Count(transaction, kCountDepartments)) : 0;
-        r.SIWAKE = Count(transaction, kCountJournal);
-        r.TOTALSIWAKE = r.SIWAKE;
+        if (counts == JournalCounts::Count) {
+            r.SIWAKE = CountJournalLines(transaction);
+            r.TOTALSIWAKE = r.SIWAKE;
+        }
         scope.Commit();
         return true;
     } catch (const fb::Error& error) {
@@ -224,13 +227,25 @@ bool TDataInfomation::ReadIniFile(const std::string& folder, TDataInfomationRec&
 }
 
 void RegisterDataSetUse(TDM& dm, const std::string& folder, std::uint8_t status) {
+    if (dm.Context().EnvKind != EnvKind::StandAlone) {
+        return;
+    }
     TDataInfomation info(dm);
     // The share state of a received copy is not in the database: keep what the file says.
-    TDataInfomationRec record;
-    if (dm.Context().EnvKind == EnvKind::StandAlone) {
-        record = ReadDataInfoFile(DataInfoFilePath(folder, dm.DataFileName()));
+    TDataInfomationRec record = ReadDataInfoFile(DataInfoFilePath(folder, dm.DataFileName()));
+    // The journal is counted once per opening, beside the work done with the data set, and
+    // the count is written at the closing; the file says "open" until then. The embedded
+    // engine keeps every other process out of an open data set and this program writes no
+    // journal lines, so the count still holds at the closing.
+    JournalCounts counts = JournalCounts::Keep;
+    if (status != kDataStatusOpen) {
+        if (const std::optional<std::int64_t> lines = dm.TakeJournalCount(folder)) {
+            record.SIWAKE = record.TOTALSIWAKE = *lines;
+        } else {
+            counts = JournalCounts::Count;
+        }
     }
-    if (!info.GetDataInfoRec(record)) {
+    if (!info.GetDataInfoRec(record, counts)) {
         return;
     }
     const TSystemDef& sys = dm.SysDef();
@@ -238,6 +253,9 @@ void RegisterDataSetUse(TDM& dm, const std::string& folder, std::uint8_t status)
     record.OPCODE = sys.OpCode;
     record.OPERATOR = sys.OpName;
     info.WriteIniFile(folder, record);
+    if (status == kDataStatusOpen) {
+        dm.StartJournalCount(folder);
+    }
 }
 
 } // namespace zr

@@ -70,6 +70,8 @@ void MarkDamaged(TDM& dm, const std::string& folder) {
 
 bool ValidateDataFile(TDM& dm, ValidationProtocol protocol, const std::string& server,
                       const std::string& databaseFile) {
+    // The validation wants the file to itself.
+    dm.StopJournalCount();
     const bool wasOpen = dm.IBDatabaseDAT.IsConnected();
     if (wasOpen) {
         dm.IBDatabaseDAT.Detach();

@@ -2,8 +2,11 @@
 
 #include "data/DataInfomation.h"
 #include "data/DbErrorReport.h"
+#include "data/JournalCount.h"
 #include "fb/DatabaseName.h"
 #include "fb/Error.h"
+
+#include <system_error>
 
 namespace zr {
 namespace {
@@ -26,10 +29,6 @@ constexpr const char* kMyNumberSql = "SELECT MYNUMBER_ADM FROM OPERATOR"
                                      " WHERE (GROUPID=:GROUPID) AND (OPCODE=:OPCODE)";
 // The version this program announces to the logon registration.
 constexpr std::int32_t kLogonAppVersion = 2;
-
-// Usage states written to a data set's information file.
-constexpr std::uint8_t kStatusClosed = 1;
-constexpr std::uint8_t kStatusInUse = 2;
 
 } // namespace
 
@@ -81,13 +80,14 @@ bool TDM::fnAccDatConnected(const std::string& server, const std::string& folder
                             bool registerUse) {
     const std::string dataFolder = folder.empty() ? SysDef().DataPath : folder;
     try {
+        StopJournalCount();
         IBDatabaseDAT.Detach();
         dataParams_ = true;
         const TSystemDef& def = SysDef();
         IBDatabaseDAT.Attach(DatabaseName(server, dataFolder, DataFileName()), def.DbUser,
                              def.DbPassword);
         if (registerUse) {
-            RegisterDataSetUse(*this, dataFolder, kStatusInUse);
+            RegisterDataSetUse(*this, dataFolder, kDataStatusOpen);
         }
         return IBDatabaseDAT.IsConnected();
     } catch (const fb::Error& error) {
@@ -107,14 +107,37 @@ bool TDM::CloseDataSet(const std::string& folder, bool recordUse) {
     struct Disconnect {
         TDM& dm;
         ~Disconnect() {
+            dm.StopJournalCount();
             dm.IBDatabaseDAT.Detach();
             dm.dataParams_ = false;
         }
     } disconnect{*this};
     if (recordUse) {
-        RegisterDataSetUse(*this, dataFolder, kStatusClosed);
+        RegisterDataSetUse(*this, dataFolder, kDataStatusClosed);
     }
     return true;
+}
+
+void TDM::StartJournalCount(const std::string& folder) {
+    const TSystemDef& def = SysDef();
+    try {
+        journalCount_ = std::make_unique<BackgroundJournalCount>(
+            folder, IBDatabaseDAT.DatabaseName(), def.DbUser, def.DbPassword);
+    } catch (const std::system_error&) {
+        journalCount_.reset(); // no thread to spare: counted at the closing instead
+    }
+}
+
+std::optional<std::int64_t> TDM::TakeJournalCount(const std::string& folder) {
+    std::unique_ptr<BackgroundJournalCount> count = std::move(journalCount_);
+    if (!count || count->Folder() != folder) {
+        return std::nullopt;
+    }
+    return count->Result();
+}
+
+void TDM::StopJournalCount() {
+    journalCount_.reset();
 }
 
 void TDM::CloseSystem() {

@@ -10,9 +10,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace zr {
+
+class BackgroundJournalCount;
 
 // One row of SYSTEMINI.
 struct TSystemIniRec {
@@ -96,6 +100,13 @@ public:
     void CloseSystem();
     // Whether a data set has been named since the last close (what a reconnect reopens).
     bool HasDataParams() const { return dataParams_; }
+    // Starts counting the journal of the open data set in folder beside the work that follows;
+    // TakeJournalCount waits for it (empty when no count of that folder ran or it failed).
+    // StopJournalCount waits for a running count and forgets it: the data set is then free
+    // of the count's own attachment.
+    void StartJournalCount(const std::string& folder);
+    std::optional<std::int64_t> TakeJournalCount(const std::string& folder);
+    void StopJournalCount();
 
     // Checks an operator's code and password against the system database and registers the
     // logon (LOGONUSERTEST). NUM 0 or 1 also fills OpCode, OpName, JobLevel, LoginCode,
@@ -153,6 +164,8 @@ private:
     AppContext& context_;
     TEraTable eras_;
     bool dataParams_ = false;
+    // Destroyed first: waits for its count before the connections go.
+    std::unique_ptr<BackgroundJournalCount> journalCount_;
 };
 
 } // namespace zr

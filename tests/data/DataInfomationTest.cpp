@@ -1,6 +1,8 @@
 #include "data/DataInfomation.h"
 
 #include "StoreFixture.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
 #include "support/TestFolder.h"
 
 #include <fstream>
@@ -48,6 +50,9 @@ TEST_P(DataInfomationTest, OpeningAndClosingRecordTheUseAndKeepTheShareState) {
     context.SystemDef.OpCode = 100011;
     context.SystemDef.OpName = "経理";
     WriteShareStatus(InfoFile(), kShareStatusTaken, 100012, "総務"); // a received copy
+    TDataInfomationRec stale = ReadDataInfoFile(InfoFile());
+    stale.SIWAKE = stale.TOTALSIWAKE = 7;
+    WriteDataInfoFile(InfoFile(), stale, DataInfoSections::Info);
     dm->CloseDataSet(Folder().string(), false);
 
     ASSERT_TRUE(dm->fnAccDatConnected("", Folder().string(), true));
@@ -60,13 +65,31 @@ TEST_P(DataInfomationTest, OpeningAndClosingRecordTheUseAndKeepTheShareState) {
     EXPECT_FALSE(record.SHOUGOU.empty());
     EXPECT_EQ(record.DATAKBN, 1);
     EXPECT_EQ(record.VERSION1, "9.3.0");
-    EXPECT_GT(record.SIWAKE, 0);
+    std::int64_t journalLines = 0;
+    {
+        fb::TransactionScope scope(dm->IBTransactionDAT);
+        fb::Query count(dm->IBTransactionDAT);
+        count.Prepare("SELECT COUNT(REC) AS LINES FROM SIWAKE");
+        count.Open();
+        ASSERT_TRUE(count.Next());
+        journalLines = count.FieldByName("LINES").AsInt64();
+    }
+    ASSERT_GT(journalLines, 7);
 
+    // The journal counted while the data set was open is written at the closing.
     ASSERT_TRUE(dm->CloseDataSet(Folder().string(), true));
     record = ReadDataInfoFile(InfoFile());
     EXPECT_EQ(record.STATUS, kDataStatusClosed);
     EXPECT_EQ(record.OPERATOR, "");
     EXPECT_EQ(record.SHARE_STATUS, kShareStatusTaken);
+    EXPECT_EQ(record.SIWAKE, journalLines);
+    EXPECT_EQ(record.TOTALSIWAKE, journalLines);
+
+    // Closing with record use what was opened without it counts there and then.
+    WriteDataInfoFile(InfoFile(), stale, DataInfoSections::Info);
+    ASSERT_TRUE(dm->fnAccDatConnected("", Folder().string(), false));
+    ASSERT_TRUE(dm->CloseDataSet(Folder().string(), true));
+    EXPECT_EQ(ReadDataInfoFile(InfoFile()).SIWAKE, journalLines);
     EXPECT_TRUE(ui.messages.empty());
 }
 

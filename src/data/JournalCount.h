@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <future>
+#include <optional>
+#include <string>
+
+namespace zr {
+
+namespace fb {
+class Transaction;
+}
+
+// The journal lines of the data set of transaction.
+std::int64_t CountJournalLines(fb::Transaction& transaction);
+
+// Counts the journal lines of one data set on an attachment of its own, in a thread beside the
+// program's work: a count is a whole pass over the journal. Destruction waits for the count.
+class BackgroundJournalCount {
+public:
+    BackgroundJournalCount(std::string folder, const std::string& databaseName,
+                           const std::string& user, const std::string& password);
+
+    const std::string& Folder() const { return folder_; }
+    // Waits for the count; empty when it failed (the caller counts again and reports).
+    std::optional<std::int64_t> Result();
+
+private:
+    std::string folder_;
+    std::future<std::int64_t> count_;
+};
+
+} // namespace zr
