@@ -4,6 +4,7 @@
 #include "data/DataSetTexts.h"
 #include "data/DbErrorReport.h"
 #include "data/JournalCount.h"
+#include "data/RecordCount.h"
 #include "data/TDM.h"
 #include "fb/Error.h"
 
@@ -42,13 +43,6 @@ constexpr const char* kCountOtherAttachments =
 
 constexpr const char* kInfoFailed = "基本情報の取得に失敗しました。\r(iniファイル)";
 constexpr const char* kLockFailed = "ロック情報の取得に失敗しました。";
-
-std::int64_t Count(fb::Transaction& transaction, const char* sql) {
-    fb::Query count(transaction);
-    count.Prepare(sql);
-    count.Open();
-    return count.Next() ? count.FieldByName("RECCNT").AsInt64() : 0;
-}
 
 std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -109,9 +103,10 @@ bool TDataInfomation::GetDataInfoRec(TDataInfomationRec& r, JournalCounts counts
         }
         version.Close();
         r.SITENCNT =
-            r.SITEN > 0 ? static_cast<std::int32_t>(Count(transaction, kCountFacilities)) : 0;
-        r.BUMONCNT =
-            r.BUMON > 0 ? static_cast<std::int32_t>(Count(transaction, kCountDepartments)) : 0;
+            r.SITEN > 0 ? static_cast<std::int32_t>(RecordCount(transaction, kCountFacilities)) : 0;
+        r.BUMONCNT = r.BUMON > 0
+                         ? static_cast<std::int32_t>(RecordCount(transaction, kCountDepartments))
+                         : 0;
         if (counts == JournalCounts::Count) {
             r.SIWAKE = CountJournalLines(transaction);
             r.TOTALSIWAKE = r.SIWAKE;
@@ -216,7 +211,7 @@ bool TDataInfomation::ReadIniFile(const std::string& folder, TDataInfomationRec&
     bool inUse = false;
     try {
         fb::TransactionScope scope(dm_.IBTransactionDAT);
-        inUse = Count(dm_.IBTransactionDAT, kCountOtherAttachments) > 0;
+        inUse = RecordCount(dm_.IBTransactionDAT, kCountOtherAttachments) > 0;
         scope.Commit();
     } catch (const fb::Error&) {
         // Not allowed to look at the server's attachments: taken as not in use.

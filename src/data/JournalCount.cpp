@@ -1,7 +1,7 @@
 #include "data/JournalCount.h"
 
+#include "data/RecordCount.h"
 #include "fb/Connection.h"
-#include "fb/Query.h"
 #include "fb/Transaction.h"
 
 #include <exception>
@@ -15,16 +15,11 @@ constexpr const char* kCountJournal = "SELECT COUNT(*) AS RECCNT FROM SIWAKE";
 } // namespace
 
 std::int64_t CountJournalLines(fb::Transaction& transaction) {
-    fb::Query count(transaction);
-    count.Prepare(kCountJournal);
-    count.Open();
-    return count.Next() ? count.FieldByName("RECCNT").AsInt64() : 0;
+    return RecordCount(transaction, kCountJournal);
 }
 
-BackgroundJournalCount::BackgroundJournalCount(std::string folder,
-                                               const std::string& databaseName,
-                                               const std::string& user,
-                                               const std::string& password)
+BackgroundJournalCount::BackgroundJournalCount(std::string folder, const std::string& databaseName,
+                                               const std::string& user, const std::string& password)
     : folder_(std::move(folder)),
       count_(std::async(std::launch::async, [databaseName, user, password] {
           fb::Connection connection;
