@@ -90,7 +90,7 @@ CorporationPlan PlanFor(const DataSetProfile& profile) {
         plan.merchandiseCost = 70;
         plan.billShare = 20;
         plan.discountShare = 20;
-        plan.endorseShare = 30;
+        plan.endorseShare = 35;
         plan.payByBill = 20;
         plan.officeSalaries = 4500000;
         plan.officerPay = 1200000;
@@ -359,6 +359,10 @@ private:
         nextMonth_ = 0;
         l_.Pay(m, 10, "預り金", "普通預金", withheldTax_, "源泉所得税納付");
         withheldTax_ = 0;
+        l_.Pay(m, 31, "未払費用", "普通預金", companyInsurance_, "社会保険料納付（会社負担）");
+        l_.Pay(m, 31, "預り金", "普通預金", withheldInsurance_, "社会保険料納付（本人負担）");
+        companyInsurance_ = 0;
+        withheldInsurance_ = 0;
         if (m == 7) {
             // The interim return, two months after the half year.
             l_.Pay(7, 30, "未払法人税等", "普通預金", interimTax_, "法人税等中間納付");
@@ -464,10 +468,6 @@ private:
             ownBills_.push_back({ownBill, m + 3, 0});
         }
         PaySpread(m, "買掛金", "当座預金", payable - endorsed - ownBill, 2, "買掛金支払");
-        l_.Pay(m, 31, "未払費用", "普通預金", companyInsurance_, "社会保険料納付（会社負担）");
-        l_.Pay(m, 31, "預り金", "普通預金", withheldInsurance_, "社会保険料納付（本人負担）");
-        companyInsurance_ = 0;
-        withheldInsurance_ = 0;
         Insurance(m, "法定福利費（製）", plan_.factoryWages);
         Insurance(m, "法定福利費", plan_.officeSalaries + plan_.officerPay);
         // The year's events: dividends at the general meeting, treasury stock, a retirement.
@@ -475,13 +475,27 @@ private:
             Appropriate();
         }
         if (m == 8) {
-            l_.Pay(8, 15, "自己株式", "普通預金", plan_.treasuryStock / 3, "自己株式の取得");
-            changes_.push_back({5, &l_.Account("自己株式"), plan_.treasuryStock / 3});
+            l_.Pay(8, 15, "自己株式", "普通預金", RoundTo(plan_.treasuryStock / 3, 10000),
+                   "自己株式の取得");
+            changes_.push_back(
+                {5, &l_.Account("自己株式"), RoundTo(plan_.treasuryStock / 3, 10000)});
         }
         if (m == 9) {
             l_.Pay(9, 30, "退職給付引当金", "普通預金", RoundTo(Payroll() / 2, 1000), "退職金支払");
         }
-        // Spare money repays the short-term loan.
+        // Dividends on the investments and interest on the time deposit.
+        if (m == 2) {
+            l_.Book(2, 20, "普通預金", "受取配当金", Percent(l_.Balance("投資有価証券"), 200),
+                    "配当金受取");
+        }
+        if (m == 8) {
+            l_.Book(8, 30, "普通預金", "受取利息", Percent(l_.Balance("定期預金"), 2),
+                    "定期預金利息");
+        }
+        // The current account keeps a month's sales; the rest goes to the ordinary deposit,
+        // whose spare money repays the short-term loan.
+        const std::int64_t surplus = l_.Balance("当座預金") - plan_.monthlySales;
+        l_.Book(m, 31, "普通預金", "当座預金", surplus / 1000000 * 1000000, "預金振替");
         const std::int64_t shortLoan = l_.Balance("短期借入金");
         const std::int64_t spare = l_.Balance("普通預金") - plan_.monthlySales;
         if (shortLoan > 0 && spare > 0) {

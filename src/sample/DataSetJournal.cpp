@@ -83,7 +83,7 @@ SampleBooks GenerateBooks(const DataSetProfile& profile, const std::vector<Chart
     double lastScale = 2.0;
     int lastCount = CountLines(profile, chart, random, lastScale);
     const int once = CountLines(profile, chart, random, 1.0);
-    double scale = std::max(0.0, 1.0 + (lineCount - once) / std::max(1.0, lastCount - once + 0.0));
+    double scale = std::max(1.0, 1.0 + (lineCount - once) / std::max(1.0, lastCount - once + 0.0));
     for (int step = 0; step < 3 && scale > 1.0; ++step) {
         const int count = CountLines(profile, chart, random, scale);
         if (std::abs(count - lineCount) * 200 <= lineCount || count == lastCount) {
