@@ -1,5 +1,6 @@
 #include "fb/Connection.h"
 
+#include "fb/Cancel.h"
 #include "fb/Master.h"
 #include "fb/Transaction.h"
 #include "fb/Xpb.h"
@@ -60,6 +61,7 @@ void Connection::Open(const std::string& databaseName, const std::string& user,
     }
     provider->release();
     databaseName_ = databaseName;
+    JoinCancelList(attachment_);
 }
 
 void Connection::Detach() {
@@ -71,6 +73,7 @@ void Connection::Detach() {
     }
     Firebird::IAttachment* attachment = attachment_;
     attachment_ = nullptr;
+    LeaveCancelList(attachment);
     Status status;
     try {
         attachment->detach(&status); // releases the attachment on success

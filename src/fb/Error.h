@@ -36,6 +36,7 @@ constexpr std::int64_t kIoError = 335544344;
 constexpr std::int64_t kLockConflict = 335544345;
 constexpr std::int64_t kUpdateConflict = 335544451;
 constexpr std::int64_t kConnectionLost = 335544721;
+constexpr std::int64_t kCancelled = 335544794;
 constexpr std::int64_t kValidationSummary = 335740952;
 } // namespace codes
 

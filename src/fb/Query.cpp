@@ -1,4 +1,5 @@
 #include "fb/Blob.h"
+#include "fb/Cancel.h"
 #include "fb/Connection.h"
 #include "fb/Master.h"
 #include "fb/QueryState.h"
@@ -306,6 +307,7 @@ std::int64_t Query::Execute() {
     if (IsSelect(q.statementType)) {
         throw Error("A SELECT is run with Open: " + q.sql);
     }
+    RefuseWorkAfterStopRequest();
     Firebird::ITransaction* transaction = q.ActiveTransaction();
     Status status;
     InputMessage input = BuildInput(q, status);
@@ -323,6 +325,7 @@ void Query::Open() {
         throw Error("No statement has been prepared.");
     }
     Close();
+    RefuseWorkAfterStopRequest();
     Firebird::ITransaction* transaction = q.ActiveTransaction();
     Status status;
     InputMessage input = BuildInput(q, status);
@@ -335,8 +338,9 @@ bool Query::Next() {
     if (q.cursor == nullptr) {
         throw Error("The query is not open: " + q.sql);
     }
-    Status status;
     q.hasRow = false;
+    RefuseWorkAfterStopRequest();
+    Status status;
     q.hasRow = q.cursor->fetchNext(&status, q.row.data()) == Firebird::IStatus::RESULT_OK;
     return q.hasRow;
 }
