@@ -29,6 +29,17 @@ constexpr const char* kMyNumberSql = "SELECT MYNUMBER_ADM FROM OPERATOR"
                                      " WHERE (GROUPID=:GROUPID) AND (OPCODE=:OPCODE)";
 // The version this program announces to the logon registration.
 constexpr std::int32_t kLogonAppVersion = 2;
+// The logon takes no longer password; the registration procedure would cut or refuse it.
+constexpr std::size_t kMaxPasswordCharacters = 16;
+constexpr std::int32_t kLogonRefused = -1;
+
+std::size_t CharacterCount(const std::string& utf8) {
+    std::size_t count = 0;
+    for (unsigned char c : utf8) {
+        count += (c & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
 
 } // namespace
 
@@ -146,9 +157,12 @@ void TDM::CloseSystem() {
 
 TLogonTestResult TDM::LogonUserTest(std::int32_t opCode, const std::string& password) {
     TSystemDef& def = SysDef();
+    def.OpCode = 0;
+    if (CharacterCount(password) > kMaxPasswordCharacters) {
+        return TLogonTestResult{kLogonRefused, 0, 0};
+    }
     TLogonTestResult result;
     fb::TransactionScope scope(IBTransactionDEF);
-    def.OpCode = 0;
     {
         fb::Query q(IBTransactionDEF);
         q.Prepare(kLogonSql);

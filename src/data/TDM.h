@@ -111,7 +111,8 @@ public:
     // Checks an operator's code and password against the system database and registers the
     // logon (LOGONUSERTEST). NUM 0 or 1 also fills OpCode, OpName, JobLevel, LoginCode,
     // OfficeStaff and MyNumberAdmin. Database errors are passed on; a transaction it did not
-    // start is left as found.
+    // start is left as found. A password longer than the logon takes is refused (-1) without
+    // asking the database.
     TLogonTestResult LogonUserTest(std::int32_t opCode, const std::string& password);
 
     bool fnGetSysDef();

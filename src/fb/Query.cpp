@@ -15,6 +15,9 @@ namespace zr::fb {
 namespace {
 
 constexpr unsigned kDialect = 3;
+// The most bytes a VARCHAR parameter carries; its length travels in 16 bits, and the engine
+// takes no more than this.
+constexpr std::size_t kMaxTextParameterBytes = 32765;
 
 // Releases a reference-counted interface when leaving the scope.
 template <class T> struct Released {
@@ -65,6 +68,13 @@ InputMessage BuildInput(QueryState& q, Status& status) {
         };
         switch (value.kind) {
         case ParamValue::Kind::Text:
+            // A longer text would arrive cut short, and a cut text can compare equal to what
+            // it is not (a password, a key).
+            if (value.bytes.size() > kMaxTextParameterBytes) {
+                throw Error("The text for parameter " + q.paramNames[i] +
+                            " is too long: " + std::to_string(value.bytes.size()) +
+                            " bytes, at most " + std::to_string(kMaxTextParameterBytes) + " fit.");
+            }
             describe(SQL_VARYING, std::max<unsigned>(1, static_cast<unsigned>(value.bytes.size())),
                      0);
             break;
