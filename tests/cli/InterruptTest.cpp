@@ -1,5 +1,6 @@
 #include "CliFixture.h"
 #include "platform/IniFile.h"
+#include "platform/SystemPaths.h"
 #include "support/OwnerSql.h"
 
 #include <csignal>
@@ -53,6 +54,7 @@ protected:
         std::this_thread::sleep_for(500ms);
         return pid;
     }
+    fs::path SystemDatabase() const { return DataSet("0001").parent_path() / "qdaccdef.fdb"; }
 };
 
 class InterruptedExport : public HeldExport, public ::testing::WithParamInterface<Interruption> {};
@@ -85,6 +87,30 @@ INSTANTIATE_TEST_SUITE_P(, InterruptedExport,
                          [](const ::testing::TestParamInfo<Interruption>& info) {
                              return std::string(sigabbrev_np(info.param.signal));
                          });
+
+using KilledExport = HeldExport;
+
+TEST_F(KilledExport, LeavesARegistrationOnlyThisComputerTakesOver) {
+    const pid_t pid = StartHeld();
+    ASSERT_NE(pid, 0);
+    ::kill(pid, SIGKILL);
+    EXPECT_EQ(Finish(pid, 60s).signal, SIGKILL);
+
+    // Held by another computer, the registration still refuses the operator.
+    RunSqlAsOwner(SystemDatabase(), "UPDATE LOGONUSERLIST SET PCNAME='another-pc'");
+    const CliRun refused = ExportAs("0002", "refused.xml");
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("指定したユーザーは既にシステムへログインしているため"),
+              std::string::npos)
+        << refused.err;
+
+    // This computer's, left by a process that is gone: taken over.
+    RunSqlAsOwner(SystemDatabase(), "UPDATE LOGONUSERLIST SET PCNAME='" + ComputerName() + "'");
+    const CliRun next = ExportAs("0002", "next.xml");
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    const CliRun again = ExportAs("0003", "again.xml");
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+}
 
 } // namespace
 } // namespace zr::test
