@@ -1,6 +1,7 @@
 #include "fb/Connection.h"
 
 #include "fb/Cancel.h"
+#include "fb/DatabaseName.h"
 #include "fb/Master.h"
 #include "fb/Transaction.h"
 #include "fb/Xpb.h"
@@ -37,12 +38,17 @@ void Connection::Open(const std::string& databaseName, const std::string& user,
     if (IsConnected()) {
         throw Error("The connection is already open: " + databaseName_);
     }
+    const bool network = IsNetworkName(databaseName);
+    if (!network && !create) {
+        RefuseUnlessRegularFile(databaseName);
+    }
     Status status;
     Xpb dpb(status, Firebird::IXpbBuilder::DPB);
     dpb.String(isc_dpb_user_name, user)
         .String(isc_dpb_password, password)
         .String(isc_dpb_lc_ctype, kCharacterSet)
-        .Tag(isc_dpb_utf8_filename);
+        .Tag(isc_dpb_utf8_filename)
+        .String(isc_dpb_config, ProvidersConfig(databaseName));
     if (create) {
         dpb.Int(isc_dpb_sql_dialect, 3)
             .Int(isc_dpb_page_size, create->pageSize)
