@@ -61,6 +61,17 @@ void Connection::Open(const std::string& databaseName, const std::string& user,
                                                         dpb.Buffer())
                              : provider->attachDatabase(&status, databaseName.c_str(), dpb.Length(),
                                                         dpb.Buffer());
+    } catch (const Error& error) {
+        provider->release();
+        // The engine's own words ("already opened with engine instance") leave the user
+        // guessing.
+        if (error.HasCode(codes::kOpenedByAnotherEngine)) {
+            throw Error("The database " + databaseName +
+                            " is in use by another program: a database of this computer is "
+                            "opened by one program at a time. Try again when it has ended.",
+                        error.Codes(), error.SqlCode());
+        }
+        throw;
     } catch (...) {
         provider->release();
         throw;

@@ -112,5 +112,17 @@ TEST_F(KilledExport, LeavesARegistrationOnlyThisComputerTakesOver) {
     EXPECT_EQ(again.exitCode, 0) << again.err;
 }
 
+// One program at a time opens a stand-alone installation's databases.
+TEST_F(HeldExport, ASecondRunOnTheInstallationSaysItIsInUse) {
+    const pid_t pid = StartHeld();
+    ASSERT_NE(pid, 0);
+    const CliRun second = ExportAs("0002", "second.xml");
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(Finish(pid, 60s).exitCode, 143);
+    EXPECT_EQ(second.exitCode, 2);
+    EXPECT_NE(second.err.find("in use by another program"), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find(SystemDatabase().string()), std::string::npos) << second.err;
+}
+
 } // namespace
 } // namespace zr::test
