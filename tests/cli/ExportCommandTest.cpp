@@ -126,6 +126,24 @@ TEST_F(ExportCommand, AnEquityStatementThatDoesNotAgreeStopsWithInformationAndNo
     EXPECT_TRUE(ReadBytes(Out("kept.xml")) == "the last good file");
 }
 
+TEST_F(ExportCommand, AFirstHalfWithAnEquityAccountMovedInBothHalvesStopsWithInformation) {
+    // Treasury stock, bought in the tenth period, is now bought in the second as well: its
+    // change record holds the year's total, from which the first half's cannot be told.
+    const fs::path data = DataSet("0001") / "qdacc.fdb";
+    RunSqlAsOwner(data, "INSERT INTO SIWAKE(REC,DENDATE,PERIODNO,KARI_KCODE,KASI_KCODE,KINGAKU) "
+                        "SELECT MAX(REC)+1,DATE '2018-05-15',2,"
+                        "(SELECT KCODE FROM KAMOKUMST WHERE KNAME='自己株式'),"
+                        "(SELECT KCODE FROM KAMOKUMST WHERE KNAME='普通預金'),100000 FROM SIWAKE");
+    const CliRun half = ExportAs("0001", "half.xml", {"--to", "7"});
+    EXPECT_EQ(half.exitCode, kStopped) << half.err;
+    EXPECT_NE(half.err.find("株主資本等変動計算書を作成できません。"), std::string::npos)
+        << half.err;
+    EXPECT_NE(half.err.find("勘定科目: 自己株式"), std::string::npos) << half.err;
+    EXPECT_FALSE(fs::exists(Out("half.xml")));
+    const CliRun year = ExportAs("0001", "year.xml");
+    EXPECT_EQ(year.exitCode, kWritten) << year.err;
+}
+
 TEST_F(ExportCommand, ReleasesTheLogonOnEveryPathSoTheOperatorCanRunAgain) {
     // The logon registration of an operator still registered refuses the next logon.
     EXPECT_EQ(ExportAs("0005", "a.xml").exitCode, kFailed);
