@@ -232,8 +232,11 @@ int MakeEquityStatement(TDM& dm, const std::filesystem::path& workCopy,
                         const StatementLayout& layout, const std::vector<TBALANCE>& lines,
                         const std::vector<TQSORT>& order, TEquityStatement& statement) {
     Keisansyo settings;
-    settings.LoadKamoku(dm);
-    settings.LoadJiyuu(dm);
+    // The loads have shown their error; a statement built from the accounts read before it
+    // would be written as if it were whole.
+    if (!settings.LoadKamoku(dm) || !settings.LoadJiyuu(dm)) {
+        return kEquityLoadFailed;
+    }
     settings.LoadSettings(workCopy);
     statement.SakuseiKubun = settings.SakuseiKubun;
     statement.Items.clear();

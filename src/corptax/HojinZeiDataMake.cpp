@@ -25,7 +25,7 @@ int THojinZeiDataMake::Build(TXmlSaveDoc& doc, TDM& dm, const std::filesystem::p
         if (EquityFlag == 1) {
             Status = MakeEquityStatement(dm, workCopy, layout_, Lines, Order, Equity);
             EquityFlag = Equity.SakuseiKubun;
-            if (Status == kBuildEquityMismatch) {
+            if (Status != kEquityBuilt) {
                 return Status;
             }
         }
