@@ -41,6 +41,17 @@ void Damage(const fs::path& database, std::uintmax_t first) {
     ASSERT_TRUE(file.good());
 }
 
+std::string InformationFileStatus(const fs::path& dataSet) {
+    std::ifstream in(dataSet / "qdacc.ini");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with("STATUS=")) {
+            return line.substr(7, line.find_last_not_of('\r') - 6);
+        }
+    }
+    return "";
+}
+
 struct DamagedPlace {
     const char* name;
     std::uintmax_t firstPage;      // where the damage starts
@@ -55,7 +66,7 @@ class DamagedDataSet : public CliTest, public ::testing::WithParamInterface<Dama
 
 // The places are pages of the demo data set 0001 (the golden seed and journal size); each
 // damages what one step of the run reads.
-TEST_P(DamagedDataSet, FailsWithoutAFileAndReleasesTheOperator) {
+TEST_P(DamagedDataSet, FailsWithoutAFileAndHandsTheDataSetBack) {
     const DamagedPlace& place = GetParam();
     Damage(DataSet("0001") / "qdacc.fdb", place.firstPage);
     const std::string kept = "<?xml version=\"1.0\"?><REPORT/>";
@@ -70,6 +81,7 @@ TEST_P(DamagedDataSet, FailsWithoutAFileAndReleasesTheOperator) {
         ASSERT_NE(at, std::string::npos) << text << " (in this order)\n" << run.err;
     }
     EXPECT_EQ(ReadBytes(Out("kept.xml")), kept);
+    EXPECT_EQ(InformationFileStatus(DataSet("0001")), "1");
 
     // The logon registration went with the run: the operator works on at once.
     const CliRun next = ExportAs("0002", "next.xml");
@@ -81,6 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The trial balance: once taken for a year of zeros.
         DamagedPlace{"TrialBalance", 241, {"試算表読込", "決算書の集計処理に失敗しました。"}},
+        // The trial balance, and the journal counted at the closing, which once left the data
+        // set marked open for good.
+        DamagedPlace{
+            "TrialBalanceAndJournal",
+            288,
+            {"試算表読込", "決算書の集計処理に失敗しました。", "基本情報の取得に失敗しました。"}},
         // The equity statement's accounts and reasons.
         DamagedPlace{"EquityAccounts", 221, {"ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ"}},
         // What the data set's information file is filled from, when it is opened.
