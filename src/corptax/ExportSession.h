@@ -124,12 +124,6 @@ void CopyDataSetValues(const TACCINF& info, const std::string& dataPath,
 void CommitConditions(const TACCINF& info, PeriodRange range, int taxMode,
                       TComDataExport& exportObject);
 
-// Refuses an output file the export must not write: a folder that does not exist, a name that
-// is a folder, or an existing file that carries no write permission (its owner made it
-// read-only; the export would otherwise replace it, since it writes a new file and renames it).
-// Throws EExportSetupError.
-void CheckExportTarget(const std::filesystem::path& file);
-
 // The run on the wizard's last page over the session's data set: the work copy of the
 // wizard settings is prepared from the data set, the equity statement's accounts and reasons
 // are read with their stored assignments (unassigned ones get the automatic assignment) and
