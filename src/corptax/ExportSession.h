@@ -129,7 +129,9 @@ void CommitConditions(const TACCINF& info, PeriodRange range, int taxMode,
 // are read with their stored assignments (unassigned ones get the automatic assignment) and
 // written back to the work copy, the export runs, and the work copy is stored into the data
 // set whatever the export's result. Returns RunExport's result; a failure to read the
-// accounts or reasons (shown already) is kExportFailed. Settings-store errors pass on.
+// accounts or reasons (shown already) is kExportFailed. Settings-store errors and database
+// errors that the builders do not turn into an export error (reading the notes, collecting the
+// equity changes) pass on, with nothing written.
 int RunCorpTaxExport(ExportSession& session, THojinZeiDataExport& exportObject, UiPort& ui);
 
 } // namespace zr

@@ -15,17 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
+using test::FolderEntries;
 using test::ReadBytes;
 using test::WriteBytes;
-
-Names FolderEntries(const fs::path& folder) {
-    Names names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The id of a process that has ended.
 pid_t EndedProcess() {

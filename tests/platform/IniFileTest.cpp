@@ -12,17 +12,9 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
+using test::FolderEntries;
 using test::ReadBytes;
 using test::WriteBytes;
-
-Lines FolderEntries(const fs::path& folder) {
-    Lines names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class IniFileTest : public ::testing::Test {
 protected:
