@@ -13,7 +13,7 @@ namespace zr {
 // files of this kind for the same target that a process no longer alive left behind (it was
 // killed while writing) are removed first. On failure the temporary file is removed, target is
 // untouched, and std::filesystem::filesystem_error is thrown with what as its text and target
-// as its path.
+// as its path; only a folder that cannot be flushed is reported after the file was replaced.
 void ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
                          const char* what);
 
