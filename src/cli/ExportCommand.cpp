@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 #include "corptax/ExportSession.h"
 #include "corptax/ExportSummary.h"
+#include "corptax/ExportTarget.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "data/DbErrorReport.h"
 #include "export/ExportRun.h"
@@ -83,12 +84,14 @@ void PrintSummary(const THojinZeiDataExport& exportObject) {
 
 int Export(const ExportArgs& args, AppContext& context) {
     const fs::path outFile = fs::absolute(args.out);
-    CheckExportTarget(outFile);
     if (!args.server.empty()) {
         UseDatabaseServer(context, args.server);
     }
     // A server resolves the folder on its own machine; this machine's folders are absolute.
     const std::string folder = args.server.empty() ? fs::absolute(args.data).string() : args.data;
+    // Known before the check, which keeps the data set's own files out of the export's reach.
+    context.SystemDef.DataPath = folder;
+    CheckExportTarget(outFile, context);
     const char* passwordVariable = std::getenv(kPasswordVariable);
     const std::string password =
         args.password ? *args.password : (passwordVariable != nullptr ? passwordVariable : "");

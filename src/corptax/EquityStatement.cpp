@@ -270,8 +270,11 @@ int MakeEquityStatement(TDM& dm, const std::filesystem::path& workCopy,
                         const std::vector<TQSORT>& order, int firstPeriod, int lastPeriod,
                         TEquityStatement& statement) {
     Keisansyo settings;
-    settings.LoadKamoku(dm);
-    settings.LoadJiyuu(dm);
+    // The loads have shown their error; a statement built from the accounts read before it
+    // would be written as if it were whole.
+    if (!settings.LoadKamoku(dm) || !settings.LoadJiyuu(dm)) {
+        return kEquityLoadFailed;
+    }
     settings.LoadSettings(workCopy);
     statement.SakuseiKubun = settings.SakuseiKubun;
     statement.Items.clear();

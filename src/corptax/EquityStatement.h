@@ -39,11 +39,13 @@ struct TEquityStatement {
 
 // Status of MakeEquityStatement.
 inline constexpr int kEquityBuilt = 1;       // built and checked, or not wanted
+inline constexpr int kEquityLoadFailed = 5;  // its accounts or reasons could not be read; shown
 inline constexpr int kEquityCheckFailed = 9; // a pair the filing application refuses; shown
 
 // Computes the statement from the computed statement lines (visited in order) and the change
 // records of the open data set, with the assignments of the work copy, then checks every
-// item/reason pair. The warning of a failed check is shown through Ui(). Database errors while
+// item/reason pair. The warning of a failed check is shown through Ui(). Accounts or reasons
+// that cannot be read (the error shown) give kEquityLoadFailed; database errors while
 // collecting changes pass on. lines, order and layout are those of the computation, computed
 // for the periods firstPeriod to lastPeriod (1 to 16).
 // The change records hold the year's totals: an account's records are taken when its postings

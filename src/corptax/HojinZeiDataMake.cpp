@@ -27,7 +27,7 @@ int THojinZeiDataMake::Build(TXmlSaveDoc& doc, TDM& dm, const std::filesystem::p
             Status = MakeEquityStatement(dm, workCopy, layout_, Lines, Order, StartPeriod + 1,
                                          EndPeriod + 1, Equity);
             EquityFlag = Equity.SakuseiKubun;
-            if (Status == kBuildEquityMismatch) {
+            if (Status != kEquityBuilt) {
                 return Status;
             }
         }

@@ -98,6 +98,54 @@ TEST_F(ExportCommand, LeavesAReadOnlyFileAsItWas) {
     EXPECT_EQ(ReadBytes(Out("old.xml")), "older file");
 }
 
+TEST_F(ExportCommand, WritesOnlyARegularFileOrANewNameOutsideTheInstallation) {
+    const fs::path dataSet = DataSet("0001");
+    const std::string database = ReadBytes(dataSet / "qdacc.fdb");
+    const std::string information = ReadBytes(dataSet / "qdacc.ini");
+    ASSERT_EQ(::mkfifo(Out("pipe").c_str(), 0600), 0);
+    std::ofstream(Out("letter.txt")) << "not mine to replace";
+    const struct {
+        fs::path out;
+        const char* says;
+    } refused[] = {
+        {dataSet / "qdacc.fdb", "inside the installation's folder"},
+        {dataSet / "qdacc.ini", "inside the installation's folder"},
+        {Out("pipe"), "not a regular file"},
+        {Out("letter.txt"), "not an intermediate file"},
+    };
+    for (const auto& c : refused) {
+        const CliRun run =
+            Export({"--data", dataSet.string(), "--out", c.out.string(), "--operator", "11"},
+                   {{"ZENOMU_PASSWORD", "demo"}});
+        EXPECT_EQ(run.exitCode, kFailed) << c.out;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.out.string()), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(ReadBytes(dataSet / "qdacc.fdb") == database);
+    EXPECT_EQ(ReadBytes(dataSet / "qdacc.ini"), information);
+    EXPECT_TRUE(fs::is_fifo(Out("pipe")));
+    EXPECT_EQ(ReadBytes(Out("letter.txt")), "not mine to replace");
+
+    // A link is followed: its file gets the new contents and the link stays.
+    ASSERT_EQ(ExportAs("0001", "real.xml").exitCode, kWritten);
+    const std::string written = ReadBytes(Out("real.xml"));
+    std::ofstream(Out("real.xml")) << "<?xml version=\"1.0\"?><REPORT/>";
+    fs::create_symlink("real.xml", Out("link.xml"));
+    const CliRun throughLink = ExportAs("0001", "link.xml");
+    EXPECT_EQ(throughLink.exitCode, kWritten) << throughLink.err;
+    EXPECT_TRUE(fs::is_symlink(Out("link.xml")));
+    EXPECT_TRUE(ReadBytes(Out("real.xml")) == written);
+}
+
+TEST_F(ExportCommand, AFileNameWithALineBreakIsRefusedAndNeverRemembered) {
+    const fs::path remembered = AppData() / "tavrel" / "quendazaimu" / "ini" / "Zenomu.ini";
+    const std::string before = ReadBytes(remembered);
+    const CliRun run = ExportAs("0001", "f.xml\r\n[HOJINZEI2]\r\nDATA=x");
+    EXPECT_EQ(run.exitCode, kFailed);
+    EXPECT_NE(run.err.find("contains a line break"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(remembered), before);
+}
+
 TEST_F(ExportCommand, AFolderItCannotWriteIntoFailsAfterTheRunWithoutAFile) {
     // The folder exists, so the run goes all the way to saving, which the system refuses
     // (even to root).
@@ -117,13 +165,14 @@ TEST_F(ExportCommand, AnEquityStatementThatDoesNotAgreeStopsWithInformationAndNo
         data, "INSERT INTO KES_HENDOUKEISAN(REC,SORTKEY,JIYUU) "
               "SELECT 6,SORTKEY,'独自の積立' FROM KES_HENDOUKEISAN WHERE JIYUU='別途積立金の積立'");
     RunSqlAsOwner(data, "UPDATE KES_HENDOUKAMOKU SET REC=6 WHERE REC=3");
-    std::ofstream(Out("kept.xml")) << "the last good file";
+    const std::string lastGood = "<?xml version=\"1.0\"?><REPORT>the last good file</REPORT>";
+    std::ofstream(Out("kept.xml")) << lastGood;
     const CliRun run = ExportAs("0001", "kept.xml");
     EXPECT_EQ(run.exitCode, kStopped) << run.err;
     EXPECT_NE(run.err.find("株主資本等変動計算書に項目の不整合がありました。"), std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("※※　割り当てしない　※※"), std::string::npos) << run.err;
-    EXPECT_TRUE(ReadBytes(Out("kept.xml")) == "the last good file");
+    EXPECT_TRUE(ReadBytes(Out("kept.xml")) == lastGood);
 }
 
 TEST_F(ExportCommand, AFirstHalfWithAnEquityAccountMovedInBothHalvesStopsWithInformation) {

@@ -197,6 +197,17 @@ TEST_F(EquityStatementTest, AnAccountPostedInsideAndOutsideThePartStopsWithItsNa
     EXPECT_EQ(Make(1, 16), kEquityBuilt) << "the whole year takes every record";
 }
 
+TEST_F(EquityStatementTest, ReasonsThatCannotBeReadEndTheStatementAfterTheirMessage) {
+    // Built from the accounts alone, every change would land under no reason at all.
+    WriteSettings();
+    Sql("DROP TABLE KES_HENDOUKEISAN");
+    EXPECT_EQ(Make(), kEquityLoadFailed);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.starts_with("ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ\r")) << ui.messages[0].text;
+    EXPECT_TRUE(statement.Items.empty());
+    EXPECT_FALSE(dm->IBTransactionDAT.InTransaction());
+}
+
 TEST_F(EquityStatementTest, AnUnassignedReasonIsCollectedAsDoNotAssignAndFailsTheCheck) {
     WriteSettings({{"HJ21_Jiyuu_3", ""}});
     EXPECT_EQ(Make(), kEquityCheckFailed);
