@@ -267,6 +267,39 @@ TEST_F(ExportCommand, SampleCreateMakesTheInstallationOfTheReviewedFiles) {
     EXPECT_TRUE(ReadBytes(Out("made.xml")) == ReadBytes(zr::test::GoldenFile(first.name)));
 }
 
+// Users name folders after their clients. The environment's locale does not matter: the
+// program's names are UTF-8.
+TEST_F(ExportCommand, InstallationAndDataInFoldersWithJapaneseNamesWork) {
+    const fs::path appData = Out("顧客 株式会社ゼノム");
+    const CliRun create =
+        Run({"sample", "create", "--appdata", appData.string(), "--journal-lines", "200"},
+            {{"LC_ALL", "C"}});
+    ASSERT_EQ(create.exitCode, 0) << create.err;
+    const fs::path data = appData / "tavrel/quendazaimu/data/0001";
+    for (const bool server : {false, true}) {
+        if (server) {
+            ZR_REQUIRE_SERVER();
+            for (const auto& entry : fs::recursive_directory_iterator(appData)) {
+                fs::permissions(entry.path(), fs::perms::all);
+            }
+        }
+        const fs::path out = appData / (server ? "決算 サーバー.xml" : "決算.xml");
+        std::vector<std::string> words = {"export",     "--data",     data.string(), "--out",
+                                          out.string(), "--operator", "11"};
+        if (server) {
+            words.insert(words.end(), {"--server", "localhost"});
+        }
+        for (const char* locale : {"C", "C.UTF-8"}) {
+            const CliRun run = Run(words, {{"ZENOMU_APPDATA", appData.string()},
+                                           {"ZENOMU_PASSWORD", "demo"},
+                                           {"LC_ALL", locale}});
+            EXPECT_EQ(run.exitCode, 0) << (server ? "server " : "") << locale << "\n" << run.err;
+            EXPECT_TRUE(fs::exists(out)) << out;
+        }
+    }
+    EXPECT_TRUE(ReadBytes(appData / "決算.xml") == ReadBytes(appData / "決算 サーバー.xml"));
+}
+
 TEST_F(ExportCommand, ThroughTheServerWritesWhatStandAloneWrites) {
     ZR_REQUIRE_SERVER();
     const CliRun standAlone = ExportAs("0001", "sa.xml");
