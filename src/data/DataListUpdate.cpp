@@ -182,8 +182,8 @@ bool TDataSentakuListCtl::UpdateDataListRecord(const TDataSentakuRec& entry, boo
             BindDataPlace(current);
             current.Open();
             const bool same =
-                current.Next() && SameIgnoringCase(current.FieldByName("PASNAME").AsString(),
-                                                   entry.PASNAME);
+                current.Next() &&
+                SameIgnoringCase(current.FieldByName("PASNAME").AsString(), entry.PASNAME);
             current.Close();
             if (!same) {
                 scope.Commit();
@@ -270,8 +270,7 @@ bool TDataSentakuListCtl::DeleteDataListChildRecord(const TDataSentakuRec& entry
     return DeleteServerDataListChildRecord(entry, all);
 }
 
-bool TDataSentakuListCtl::DeleteServerDataListChildRecord(const TDataSentakuRec& entry,
-                                                          bool all) {
+bool TDataSentakuListCtl::DeleteServerDataListChildRecord(const TDataSentakuRec& entry, bool all) {
     if (busy_ || RemoveSpaces(entry.PASNAME).empty()) {
         return true;
     }

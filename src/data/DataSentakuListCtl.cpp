@@ -208,7 +208,11 @@ bool TDataSentakuListCtl::FillEntryForFolder(const std::string& folder, TDataSen
     }
     // The parent's row: the children come with it.
     entry.GASSAN = kGassanNone;
-    return GetDataListRecord(entry, true) && GetDataListChildRecord(entry);
+    if (!GetDataListRecord(entry, true) || !GetDataListChildRecord(entry)) {
+        entry = TDataSentakuRec();
+        return false;
+    }
+    return true;
 }
 
 void TDataSentakuListCtl::ReadRow(const fb::Query& q, TDataSentakuRec& e) const {

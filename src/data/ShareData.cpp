@@ -4,11 +4,14 @@
 #include "data/DataSentakuListCtl.h"
 #include "data/DirOperation.h"
 #include "data/TDM.h"
+#include "platform/FileReplace.h"
 #include "platform/UiPort.h"
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -69,6 +72,37 @@ std::string Rebased(const std::string& childShare, const std::string& parentShar
     return (fs::path(parentLocal) / fs::path(childShare).lexically_relative(parentShare)).string();
 }
 
+// An information file as it stood before a transfer touched it, put back when the transfer
+// fails: a file that was not there is removed again.
+class SavedInfoFile {
+public:
+    explicit SavedInfoFile(fs::path file) : file_(std::move(file)) {
+        std::error_code error;
+        existed_ = fs::exists(file_, error);
+        if (existed_) {
+            std::ifstream in(file_, std::ios::binary);
+            bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    void Restore() const {
+        std::error_code error;
+        if (existed_) {
+            try {
+                ReplaceFileContents(file_, bytes_, "restore the information file");
+            } catch (const fs::filesystem_error&) {
+                // The copy's own failure has been said; this one has nothing to add.
+            }
+        } else {
+            fs::remove(file_, error);
+        }
+    }
+
+private:
+    fs::path file_;
+    bool existed_ = false;
+    std::string bytes_;
+};
+
 void Pause(std::chrono::milliseconds pause) {
     std::this_thread::sleep_for(pause);
 }
@@ -81,10 +115,9 @@ std::vector<std::string> DataStateLines(const std::string& folder, std::int32_t 
     if (opCode > 0) {
         code += std::to_string(groupId > 0 ? opCode % (groupId * 10000) : opCode);
     }
-    return {kFolderHeading,   std::string(kFullWidthBlank) + folder,
-            "",               kOperatorHeading,
-            code,             "",
-            kOperatorNameHeading, std::string(kFullWidthBlank) + opName};
+    return {
+        kFolderHeading,       std::string(kFullWidthBlank) + folder, "", kOperatorHeading, code, "",
+        kOperatorNameHeading, std::string(kFullWidthBlank) + opName};
 }
 
 void TShareData::SetShareStatusQuietly(const std::string& folder, std::uint8_t status) {
@@ -181,9 +214,9 @@ int TShareData::ListReceive(TDataSentakuRec& entry, bool quiet) {
     int result = CopyFromShare(share, entry.LocalPath, quiet);
     if (result == kShareRefused) {
         const TDataInfomationRec holder = ReadDataInfoFile(InfoFile(dm_, share));
-        Ui().ShowDataState(IsDamaged(holder) ? kShareDamagedMessage : kShareInUseMessage,
-                           DataStateLines(share, holder.SHARE_OPCODE, holder.SHARE_OPERATOR,
-                                          groupId));
+        Ui().ShowDataState(
+            IsDamaged(holder) ? kShareDamagedMessage : kShareInUseMessage,
+            DataStateLines(share, holder.SHARE_OPCODE, holder.SHARE_OPERATOR, groupId));
     }
     entry.KYOYULOCK = result == kShareDone ? 1 : 0;
     list_.UpdateDataListRecord(entry, true, true);
@@ -314,10 +347,11 @@ int TShareData::CopyFromShare(const std::string& share, const std::string& local
         return giveUp(kShareFailed);
     }
 
+    const SavedInfoFile shareBefore(shareInfo);
     TDataInfomation info(dm_);
     info.SetStatus(share, kDataStatusTransfer);
     if (!DirCopyDataSetFiles(share, local, dataFile)) {
-        WriteDataInfoFile(shareInfo, shareRecord, DataInfoSections::Status);
+        shareBefore.Restore();
         return giveUp(kShareFailed);
     }
     Pause(kAfterReceivePause);
@@ -333,12 +367,11 @@ int TShareData::CopyToShare(const std::string& share, const std::string& local, 
         return kShareFailed;
     }
     const fs::path shareInfo = InfoFile(dm_, share);
-    const fs::path localInfo = InfoFile(dm_, local);
     std::error_code error;
-    const bool shareInfoExisted = fs::exists(shareInfo, error);
     const bool shareExisted = fs::is_directory(share, error);
+    const SavedInfoFile shareBefore(shareInfo);
+    const SavedInfoFile localBefore(InfoFile(dm_, local));
     const TDataInfomationRec shareRecord = ReadDataInfoFile(shareInfo);
-    const TDataInfomationRec localRecord = ReadDataInfoFile(localInfo);
 
     TDataInfomation info(dm_);
     try {
@@ -360,14 +393,10 @@ int TShareData::CopyToShare(const std::string& share, const std::string& local, 
 
     if (!DirCopyDataSetFiles(local, share, dm_.DataFileName())) {
         // Still held here: the share must not look free while the newer data is only local.
-        WriteDataInfoFile(localInfo, localRecord, DataInfoSections::Status);
-        if (shareInfoExisted) {
-            WriteDataInfoFile(shareInfo, shareRecord, DataInfoSections::Status);
-        } else {
-            fs::remove(shareInfo, error);
-            if (!shareExisted) {
-                fs::remove(share, error);
-            }
+        localBefore.Restore();
+        shareBefore.Restore();
+        if (!shareExisted) {
+            fs::remove(share, error); // only when still empty
         }
         return kShareFailed;
     }

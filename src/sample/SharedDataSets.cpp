@@ -89,9 +89,9 @@ BuildSharedDataSets(const fs::path& staging, const fs::path& dataRoot, const fs:
     DataListEntry merged;
     merged.rec = mergedRec;
     merged.folder = share / mergedCode;
-    merged.summary = CopyDataSet(sourceFdb, building / mergedCode, names,
-                                 {mergedCode, "ゼノムグループ", "ゼノムグループ（合算）"},
-                                 kMergedParent);
+    merged.summary =
+        CopyDataSet(sourceFdb, building / mergedCode, names,
+                    {mergedCode, "ゼノムグループ", "ゼノムグループ（合算）"}, kMergedParent);
     merged.netDrive = 1;
     merged.gassan = kMergedParent;
     SampleInstallation::SharedDataSet mergedMade{
@@ -105,10 +105,9 @@ BuildSharedDataSets(const fs::path& staging, const fs::path& dataRoot, const fs:
         DataListEntry child;
         child.rec = mergedRec;
         child.folder = merged.folder / part;
-        child.summary = CopyDataSet(sourceFdb, building / mergedCode / part, names,
-                                    {mergedCode + "-" + part, member.companyName,
-                                     member.companyName},
-                                    kMergedChild);
+        child.summary = CopyDataSet(
+            sourceFdb, building / mergedCode / part, names,
+            {mergedCode + "-" + part, member.companyName, member.companyName}, kMergedChild);
         child.netDrive = 1;
         child.gassan = kMergedChild;
         child.rowNo = member.rowNo;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace zr::test {
 
@@ -12,6 +13,18 @@ std::string ReadBytes(const std::filesystem::path& path) {
 
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void GarbleDatabase(const std::filesystem::path& file) {
+    constexpr std::size_t kPage = 8192;
+    std::fstream data(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::mt19937 random(7);
+    std::string garbage(std::filesystem::file_size(file) - kPage, '\0');
+    for (char& c : garbage) {
+        c = static_cast<char>(random());
+    }
+    data.seekp(kPage);
+    data.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
 }
 
 } // namespace zr::test

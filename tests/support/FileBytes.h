@@ -9,5 +9,8 @@ namespace zr::test {
 std::string ReadBytes(const std::filesystem::path& path);
 // Replaces the file with exactly these bytes.
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+// Overwrites every page of a database file after its header with random bytes: the validation
+// finds it damaged.
+void GarbleDatabase(const std::filesystem::path& file);
 
 } // namespace zr::test
