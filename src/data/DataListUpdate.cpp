@@ -7,14 +7,13 @@
 #include "fb/Transaction.h"
 
 #include <filesystem>
-#include <optional>
 
 namespace zr {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSelectPasName = "SELECT PASNAME FROM %s\nWHERE (REC=:REC)";
+constexpr const char* kSelectPasName = "SELECT PASNAME FROM ";
 constexpr const char* kUpdateSet =
     "SET PASNAME=:PASNAME,ENTTEXT=:ENTTEXT,SHOUGOU=:SHOUGOU,NETDRIVE=:NETDRIVE,"
     "DATATYPE=:DATATYPE,CODETYPE=:CODETYPE,NENDO=:NENDO,KISHU=:KISHU,KIMATU=:KIMATU,"
@@ -174,10 +173,8 @@ bool TDataSentakuListCtl::UpdateDataListRecord(const TDataSentakuRec& entry, boo
         fb::TransactionScope scope(dm_.IBTransactionDEF);
         if (dm_.Context().EnvKind != EnvKind::StandAlone) {
             // Another computer may have put a different data set into this row meanwhile.
-            std::string sql = kSelectPasName;
-            sql.replace(sql.find("%s"), 2, tableName_);
             fb::Query current(dm_.IBTransactionDEF);
-            current.Prepare(WithDataPlace(sql));
+            current.Prepare(WithDataPlace(kSelectPasName + tableName_ + kWhereRec));
             current.SetInt("REC", entry.REC);
             BindDataPlace(current);
             current.Open();
@@ -307,21 +304,20 @@ bool TDataSentakuListCtl::UpdateServerDataListRecord(const TDataSentakuRec& entr
             q.SetInt("GROUPID", sys.GroupId);
             q.SetString("DRIVELETTER", drive);
         };
-        std::optional<std::int32_t> rec;
+        std::int32_t rec = 0;
+        int found = 0;
         {
             fb::Query rows(dm_.IBTransactionDEF);
             rows.Prepare(kSelectCatalogue);
             bindKey(rows);
             rows.SetString("PASNAME", entry.PASNAME);
             rows.Open();
-            int found = 0;
             while (rows.Next()) {
                 rec = rows.FieldByName("REC").AsInt();
                 ++found;
             }
             rows.Close();
             if (found > 1) {
-                rec.reset();
                 fb::Query remove(dm_.IBTransactionDEF);
                 remove.Prepare(kDeleteCatalogue);
                 bindKey(remove);
@@ -332,7 +328,8 @@ bool TDataSentakuListCtl::UpdateServerDataListRecord(const TDataSentakuRec& entr
         std::error_code error;
         if (fs::is_directory(entry.PASNAME, error)) {
             fb::Query write(dm_.IBTransactionDEF);
-            if (rec) {
+            const bool update = found == 1;
+            if (update) {
                 write.Prepare(std::string("UPDATE SERVERDATALIST\n") + kCatalogueSet +
                               (writeNames ? kCatalogueNames : "") + kUpdateCatalogueWhere);
             } else {
@@ -347,9 +344,9 @@ bool TDataSentakuListCtl::UpdateServerDataListRecord(const TDataSentakuRec& entr
                 max.Close();
                 write.Prepare(std::string("INSERT INTO SERVERDATALIST") + kCatalogueColumns);
             }
-            BindEntry(write, entry, writeNames || write.Sql().starts_with("INSERT"));
+            BindEntry(write, entry, writeNames || !update);
             bindKey(write);
-            write.SetInt("REC", *rec);
+            write.SetInt("REC", rec);
             write.Execute();
         }
         scope.Commit();

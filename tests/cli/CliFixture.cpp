@@ -3,6 +3,7 @@
 #include "sample/SampleInstallation.h"
 #include "support/FileBytes.h"
 #include "support/MasterInstallation.h"
+#include "support/OwnerSql.h"
 #include "support/TestFolder.h"
 
 #include <cstdlib>
@@ -130,6 +131,12 @@ void CliTest::SetUp() {
     std::string text = ReadBytes(settings);
     ReplaceAll(text, master.string(), AppData().string());
     std::ofstream(settings, std::ios::binary) << text;
+    // So do the data list's folders, the shared server's among them.
+    for (const char* table : {"DATALIST", "CHILD_DATALIST"}) {
+        RunSqlAsOwner(AppData() / kHomeDir / "data" / "qdaccdef.fdb",
+                      std::string("UPDATE ") + table + " SET PASNAME=REPLACE(PASNAME,'" +
+                          master.string() + "','" + AppData().string() + "')");
+    }
     OpenToEveryone(root_);
 }
 
@@ -140,6 +147,10 @@ void CliTest::TearDown() {
 
 fs::path CliTest::DataSet(const std::string& code) const {
     return AppData() / kHomeDir / "data" / code;
+}
+
+fs::path CliTest::Share(const std::string& code) const {
+    return AppData() / kHomeDir / "share" / code;
 }
 
 CliRun CliTest::Run(const std::vector<std::string>& words,
