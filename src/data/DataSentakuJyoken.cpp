@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <string_view>
 
 namespace zr {
 namespace {
@@ -14,6 +15,11 @@ constexpr int kHighestSyoriType = 5;
 constexpr int kCorporationsAndMedical = -13;
 constexpr int kCorporation = 1;
 constexpr int kMedicalCorporation = 3;
+
+// The full-width forms of U+FF61 to U+FF9F, in order.
+constexpr std::u32string_view kHalfWidthKana = U"。「」、・ヲァィゥェォャュョッーアイウエオカキクケ"
+                                               U"コサシスセソタチツテトナニヌネノハヒフヘホマミム"
+                                               U"メモヤユヨラリルレロワン゛゜";
 
 int Number(std::string_view text) {
     int value = 0;
@@ -103,22 +109,66 @@ bool MatchesJyoken(const TDataSentakuRec& e, const TDataSentakuJyoken& j) {
 }
 
 std::string ToFullWidth(const std::string& text) {
-    std::string wide;
-    for (const char c : text) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code == ' ') {
-            wide += "\u3000";
+    std::u32string wide;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1   ? lead
+                        : length == 2 ? lead & 0x1F
+                        : length == 3 ? lead & 0x0F
+                                      : lead & 0x07;
+        for (int k = 1; k < length && i + k < text.size(); ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        i += length;
+        if (code == U' ') {
+            wide += U'\u3000';
         } else if (code > 0x20 && code < 0x7F) {
-            // U+FF01..U+FF5E in UTF-8: EF BC 81..EF BC BF, EF BD 80..EF BD 9E.
-            const unsigned value = 0xFF01 + (code - 0x21);
-            wide += static_cast<char>(0xE0 | (value >> 12));
-            wide += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-            wide += static_cast<char>(0x80 | (value & 0x3F));
+            wide += static_cast<char32_t>(0xFF01 + (code - 0x21));
+        } else if (code >= 0xFF61 && code <= 0xFF9F) {
+            const bool voicing = code == 0xFF9E || code == 0xFF9F;
+            if (voicing && !wide.empty()) {
+                const char32_t base = wide.back();
+                const bool ka = base >= U'カ' && base <= U'ト' && (base - U'カ') % 2 == 0;
+                const bool tsu = base == U'ツ' || base == U'テ' || base == U'ト';
+                const bool ha = base >= U'ハ' && base <= U'ホ' && (base - U'ハ') % 3 == 0;
+                if (code == 0xFF9E && (ka || tsu || ha)) {
+                    wide.back() = base + 1;
+                    continue;
+                }
+                if (code == 0xFF9E && base == U'ウ') {
+                    wide.back() = U'ヴ';
+                    continue;
+                }
+                if (code == 0xFF9F && ha) {
+                    wide.back() = base + 2;
+                    continue;
+                }
+            }
+            wide += kHalfWidthKana[code - 0xFF61];
         } else {
-            wide += c;
+            wide += code;
         }
     }
-    return wide;
+    std::string utf8;
+    for (const char32_t c : wide) {
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else if (c < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            utf8 += static_cast<char>(0xE0 | (c >> 12));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xF0 | (c >> 18));
+            utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
 }
 
 } // namespace zr

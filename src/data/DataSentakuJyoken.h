@@ -42,7 +42,8 @@ TDataSentakuParams ParseDataSentakuParams(const std::vector<std::string>& lines)
 // Whether the dialog lists the entry.
 bool MatchesJyoken(const TDataSentakuRec& entry, const TDataSentakuJyoken& jyoken);
 
-// ASCII letters, digits, signs and blanks in their full-width forms; everything else unchanged.
+// ASCII letters, digits, signs and blanks, and half-width katakana (with their voicing marks) in
+// their full-width forms; everything else unchanged.
 std::string ToFullWidth(const std::string& text);
 
 } // namespace zr

@@ -132,11 +132,7 @@ void CliTest::SetUp() {
     ReplaceAll(text, master.string(), AppData().string());
     std::ofstream(settings, std::ios::binary) << text;
     // So do the data list's folders, the shared server's among them.
-    for (const char* table : {"DATALIST", "CHILD_DATALIST"}) {
-        RunSqlAsOwner(AppData() / kHomeDir / "data" / "qdaccdef.fdb",
-                      std::string("UPDATE ") + table + " SET PASNAME=REPLACE(PASNAME,'" +
-                          master.string() + "','" + AppData().string() + "')");
-    }
+    RelocateDataList(AppData() / kHomeDir / "data" / "qdaccdef.fdb", master, AppData());
     OpenToEveryone(root_);
 }
 

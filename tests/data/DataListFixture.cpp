@@ -10,11 +10,7 @@ void DataListTest::SetUp() {
     if (IsSkipped()) {
         return;
     }
-    for (const char* table : {"DATALIST", "CHILD_DATALIST"}) {
-        RunSqlAsOwner(SystemDatabase(),
-                      std::string("UPDATE ") + table + " SET PASNAME=REPLACE(PASNAME,'" +
-                          TdmMaster().string() + "','" + copy->Root().string() + "')");
-    }
+    RelocateDataList(SystemDatabase(), TdmMaster(), copy->Root());
     LogOn(11);
 }
 
