@@ -1,9 +1,9 @@
+#include "cli/CommandSetup.h"
 #include "cli/Commands.h"
 #include "corptax/ExportSession.h"
 #include "corptax/ExportSummary.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "data/DataValidation.h"
-#include "data/DbErrorReport.h"
 #include "data/SharedDataUse.h"
 #include "export/ExportRun.h"
 #include "platform/UiPort.h"
@@ -27,7 +27,6 @@ constexpr int kExitWritten = 0;
 constexpr int kExitStopped = 1; // the export stopped with an information message
 constexpr int kExitFailed = 2;
 
-constexpr const char* kAppName = "zenomu-rendo-cli";
 // Scripts pass the operator's password here rather than on the command line, where every
 // process listing shows it.
 constexpr const char* kPasswordVariable = "ZENOMU_PASSWORD";
@@ -171,14 +170,10 @@ int RunExportCommand(const ExportArgs& args) {
     if (args.from && args.to && *args.from > *args.to) {
         return Fail("--from must not lie after --to");
     }
-    if (!args.appData.empty()) {
-        setenv("ZENOMU_APPDATA", fs::absolute(args.appData).c_str(), 1);
-    }
-    // A database report that ends the application ends this command as a failure.
-    SetApplicationEnd([] { std::exit(kExitFailed); });
     try {
         AppContext context;
-        LoadInstallation(context, kAppName);
+        // A database report that ends the application ends this command as a failure.
+        LoadCommandInstallation(context, args.appData, kExitFailed);
         return Export(args, context);
     } catch (const std::exception& error) {
         return Fail(error.what());

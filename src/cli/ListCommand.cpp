@@ -1,13 +1,12 @@
+#include "cli/CommandSetup.h"
 #include "cli/Commands.h"
 #include "corptax/ExportSession.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "data/DataSentakuJyoken.h"
 #include "data/DataSentakuListCtl.h"
-#include "data/DbErrorReport.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -15,11 +14,8 @@
 namespace zr::cli {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kExitListed = 0;
 constexpr int kExitFailed = 2;
-constexpr const char* kAppName = "zenomu-rendo-cli";
 constexpr const char* kPasswordVariable = "ZENOMU_PASSWORD";
 // What the wizard asks the selection dialog for: corporations and medical corporations.
 constexpr int kWizardDataType = -13;
@@ -58,13 +54,9 @@ void Print(const std::vector<TDataSentakuRec>& items) {
 }
 
 int RunList(const ListArgs& args) {
-    if (!args.appData.empty()) {
-        setenv("ZENOMU_APPDATA", fs::absolute(args.appData).c_str(), 1);
-    }
-    SetApplicationEnd([] { std::exit(kExitFailed); });
     try {
         AppContext context;
-        LoadInstallation(context, kAppName);
+        LoadCommandInstallation(context, args.appData, kExitFailed);
         ExportSession session(context);
         if (args.opCode) {
             const char* password = std::getenv(kPasswordVariable);

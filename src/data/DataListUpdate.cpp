@@ -5,6 +5,7 @@
 #include "fb/Error.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "platform/IniFile.h"
 
 #include <filesystem>
 
@@ -82,13 +83,6 @@ constexpr const char* kChildUpdateFailed = "(子)データリストの更新に�
 constexpr const char* kChildDeleteFailed = "(子)データリストの削除に失敗しました。";
 constexpr const char* kCatalogueUpdateFailed = "サーバーデータリストの更新に失敗しました。";
 constexpr const char* kWhere = "TDataSentakuListCtl.";
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
 
 void SetDateOrNull(fb::Query& q, const char* name, const Date& date) {
     if (date.IsNull()) {
@@ -180,7 +174,7 @@ bool TDataSentakuListCtl::UpdateDataListRecord(const TDataSentakuRec& entry, boo
             current.Open();
             const bool same =
                 current.Next() &&
-                SameIgnoringCase(current.FieldByName("PASNAME").AsString(), entry.PASNAME);
+                SameProfileName(current.FieldByName("PASNAME").AsString(), entry.PASNAME);
             current.Close();
             if (!same) {
                 scope.Commit();

@@ -1,7 +1,8 @@
 #include "data/DataSentakuJyoken.h"
 
-#include <algorithm>
-#include <cctype>
+#include "platform/AsciiCase.h"
+#include "platform/IniFile.h"
+
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -25,19 +26,6 @@ int Number(std::string_view text) {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() ? value : 0;
-}
-
-bool SameKey(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 bool MatchesKind(const TDataSentakuRec& e, const TDataSentakuJyoken& j) {
@@ -69,17 +57,17 @@ TDataSentakuParams ParseDataSentakuParams(const std::vector<std::string>& lines)
         const std::string_view value = equals == std::string::npos
                                            ? std::string_view()
                                            : std::string_view(line).substr(equals + 1);
-        if (SameKey(key, "SyoriType")) {
+        if (SameProfileName(key, "SyoriType")) {
             params.SyoriType = Number(value);
-        } else if (SameKey(key, "FormStyle")) {
+        } else if (SameProfileName(key, "FormStyle")) {
             params.FormStyle = Number(value);
-        } else if (SameKey(key, "JyokenSet")) {
+        } else if (SameProfileName(key, "JyokenSet")) {
             params.Jyoken.JyokenSet = true;
-        } else if (SameKey(key, "DataType")) {
+        } else if (SameProfileName(key, "DataType")) {
             params.Jyoken.DataType = Number(value);
-        } else if (SameKey(key, "CodeType")) {
+        } else if (SameProfileName(key, "CodeType")) {
             params.Jyoken.CodeType = Number(value);
-        } else if (SameKey(key, "DataVerMajor")) {
+        } else if (SameProfileName(key, "DataVerMajor")) {
             params.Jyoken.DataVerMajor = std::string(value);
         }
     }
@@ -105,7 +93,7 @@ bool MatchesJyoken(const TDataSentakuRec& e, const TDataSentakuJyoken& j) {
     if (j.Tantou != 0 && e.TANTOU != j.Tantou) {
         return false;
     }
-    return j.CodePrefix.empty() || Lower(e.DATACODE).starts_with(Lower(j.CodePrefix));
+    return j.CodePrefix.empty() || AsciiLower(e.DATACODE).starts_with(AsciiLower(j.CodePrefix));
 }
 
 std::string ToFullWidth(const std::string& text) {

@@ -6,10 +6,9 @@
 #include "fb/Error.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "platform/AsciiCase.h"
 #include "platform/SystemPaths.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -48,12 +47,6 @@ constexpr const char* kListOrder = "\nORDER BY REC";
 constexpr const char* kListReadFailed = "データリストの取得に失敗しました。";
 constexpr const char* kChildReadFailed = "(子)データリストの取得に失敗しました。";
 constexpr const char* kWhere = "TDataSentakuListCtl.";
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 std::string WithoutTrailingSeparator(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') {
@@ -119,8 +112,8 @@ bool TDataSentakuListCtl::ConvLocalPathToSharePath(const std::string& folder, TS
         count.Prepare(kCountRegistered);
         count.SetInt("GROUPID1", sys.GroupId);
         count.SetInt("GROUPID2", sys.GroupId);
-        count.SetString("PASNAME1", Upper(folder));
-        count.SetString("PASNAME2", Upper(folder));
+        count.SetString("PASNAME1", AsciiUpper(folder));
+        count.SetString("PASNAME2", AsciiUpper(folder));
         count.Open();
         std::int64_t registered = 0;
         while (count.Next()) {
@@ -293,7 +286,7 @@ bool TDataSentakuListCtl::GetDataListRecordByPath(const std::string& shareFolder
             fb::Query q(dm_.IBTransactionDEF);
             q.Prepare(select);
             q.SetInt("GROUPID", dm_.SysDef().GroupId);
-            q.SetString("PASNAME", Upper(shareFolder));
+            q.SetString("PASNAME", AsciiUpper(shareFolder));
             if (!child) {
                 BindDataPlace(q);
             }

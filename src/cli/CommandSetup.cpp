@@ -1,0 +1,24 @@
+#include "cli/CommandSetup.h"
+
+#include "corptax/ExportSession.h"
+#include "data/DbErrorReport.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace zr::cli {
+namespace {
+
+constexpr const char* kAppName = "zenomu-rendo-cli";
+
+} // namespace
+
+void LoadCommandInstallation(AppContext& context, const std::string& appData, int failureExit) {
+    if (!appData.empty()) {
+        setenv("ZENOMU_APPDATA", std::filesystem::absolute(appData).c_str(), 1);
+    }
+    SetApplicationEnd([failureExit] { std::exit(failureExit); });
+    LoadInstallation(context, kAppName);
+}
+
+} // namespace zr::cli
