@@ -15,4 +15,7 @@ void AddSampleCommands(CLI::App& app, int& exitCode);
 
 // export: the intermediate file of one data set without a window.
 void AddExportCommands(CLI::App& app, int& exitCode);
+
+// list: the data list as the data selection shows it.
+void AddListCommands(CLI::App& app, int& exitCode);
 } // namespace zr::cli

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     zr::cli::AddSampleCommands(app, exitCode);
     zr::cli::AddExportCommands(app, exitCode);
+    zr::cli::AddListCommands(app, exitCode);
 
     try {
         app.parse(argc, argv);

@@ -79,13 +79,15 @@ public:
     // EExportSetupError.
     void OpenDataSet(const std::string& folder, const std::string& requiredVersion);
 
+    // Closes the open data set with its use recorded (nothing when none is open).
+    void CloseDataSet();
+
     TDM& Dm() { return *dm_; }
     TdmStatements& Statements() { return *statements_; }
     const TACCINF& AccInf() const { return context_.AccInf; }
     const std::string& DataFolder() const { return dataFolder_; }
 
 private:
-    void CloseDataSet();
     void Release();
 
     AppContext& context_;

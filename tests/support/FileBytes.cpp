@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace zr::test {
 
@@ -22,6 +23,18 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+void GarbleDatabase(const std::filesystem::path& file) {
+    constexpr std::size_t kPage = 8192;
+    std::fstream data(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::mt19937 random(7);
+    std::string garbage(std::filesystem::file_size(file) - kPage, '\0');
+    for (char& c : garbage) {
+        c = static_cast<char>(random());
+    }
+    data.seekp(kPage);
+    data.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
 }
 
 } // namespace zr::test
