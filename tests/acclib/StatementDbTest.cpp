@@ -311,8 +311,9 @@ struct FailureCase {
 
 class LoadFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
-// A failing load is shown once, ends without raising and leaves no snapshot open.
-TEST_P(LoadFailureTest, IsShownOnceAndEndsTheLoad) {
+// A failing load is shown once, with its details where it happened, is raised again so that the
+// caller never goes on with what was filled, and leaves no snapshot open.
+TEST_P(LoadFailureTest, IsShownOnceAndRaisedAgain) {
     const FailureCase c = GetParam();
     OpenedDataSet data;
     RunSqlAsOwner(data.Copy().DataSet("0001") / data.Dm().DataFileName(), c.sql);
@@ -321,7 +322,7 @@ TEST_P(LoadFailureTest, IsShownOnceAndEndsTheLoad) {
 
     std::vector<TBALANCE> lines(500);
     std::vector<TQSORT> order(500);
-    EXPECT_NO_THROW(LoadStatementLines(context, lines, order, 1, 0, 0, 0));
+    EXPECT_THROW(LoadStatementLines(context, lines, order, 1, 0, 0, 0), fb::Error);
 
     const std::vector<std::string> shown = data.ui.Texts();
     ASSERT_EQ(shown.size(), 1u);
