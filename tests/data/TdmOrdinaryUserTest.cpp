@@ -57,12 +57,16 @@ TEST(TdmOrdinaryUser, OpensADataSetStandAlone) {
     // The user may not reach the build folder; it runs its own copy of this program.
     const fs::path program = copy.Root() / "tdm_tests";
     fs::copy_file(fs::read_symlink("/proc/self/exe"), program);
+    // The user has no home of its own; the engine's lock folder goes under the one given here.
+    const fs::path home = copy.Root() / "home";
+    fs::create_directory(home);
     ChownTree(copy.Root(), user->pw_uid, user->pw_gid);
 
-    const std::string command = std::string("runuser -u ") + kUser + " -- env -u FIREBIRD_LOCK " +
-                                kInstallVariable + "='" + copy.Root().string() + "' '" +
-                                program.string() +
-                                "' --gtest_filter=TdmOrdinaryUser.OpensADataSetStandAlone 2>&1";
+    const std::string command =
+        std::string("runuser -u ") + kUser +
+        " -- env -u FIREBIRD_LOCK -u XDG_RUNTIME_DIR -u XDG_CACHE_HOME HOME='" + home.string() +
+        "' " + kInstallVariable + "='" + copy.Root().string() + "' '" + program.string() +
+        "' --gtest_filter=TdmOrdinaryUser.OpensADataSetStandAlone 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
