@@ -22,6 +22,8 @@ public:
     virtual void CloseProgress() = 0;
 
     virtual void SetBusyCursor(bool busy) = 0;
+    // Whether the busy cursor shows now; the process launcher takes it for a start under way.
+    virtual bool BusyCursorShown() const { return false; }
 };
 
 // The process-wide port. Until one is installed, a silent port answers Ok/Yes and shows nothing.

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "gui/app/TForm1.h"
+
+#include <string>
+#include <vector>
+
+namespace zr {
+
+// The wizard from start to end, inside a QApplication: the checks against the accounting
+// application and a second copy, the main form's creation and initialisation, the logon when it
+// shows, the run until it closes. Returns the WizardResult, which is also the exit status.
+int RunWizard(const std::vector<std::string>& args, StartOptions options = DefaultStartOptions());
+
+} // namespace zr
