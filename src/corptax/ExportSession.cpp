@@ -8,6 +8,7 @@
 #include "data/LocalSettings.h"
 #include "data/RuntimeEnvironment.h"
 #include "export/ExportRun.h"
+#include "platform/StopRequest.h"
 #include "platform/SystemPaths.h"
 #include "platform/UiPort.h"
 #include "platform/Version.h"
@@ -67,6 +68,8 @@ ExportSession::~ExportSession() {
 }
 
 void ExportSession::Release() {
+    // A stopped run releases what it holds like any other.
+    const ReleaseSection releasing;
     CloseDataSet();
     if (loggedOn_) {
         const bool connected = dm_->fnAccDefConnected(context_.SystemDef.ServerName, true);

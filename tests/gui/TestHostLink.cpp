@@ -5,9 +5,13 @@
 #include "WizardSteps.h"
 #include "gui/app/HostLink.h"
 #include "gui/app/RunWizard.h"
+#include "platform/InstanceLock.h"
 #include "support/EnvGuard.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTest>
+#include <csignal>
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <array>
@@ -51,6 +55,24 @@ public:
     std::string Argument() const {
         return std::to_string(window_) + "," + std::to_string(kHostMessage) + "," +
                std::to_string(kFunctionId) + ",/srv/host/zenomu.xml";
+    }
+
+    // Waits until count windows of other programs have been mapped; false after timeoutMs.
+    bool WaitForMappedWindows(int count, int timeoutMs) {
+        QElapsedTimer clock;
+        clock.start();
+        int mapped = 0;
+        while (mapped < count && clock.elapsed() < timeoutMs) {
+            while (XPending(display_) > 0) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                if (event.type == MapNotify && event.xmap.window != window_) {
+                    ++mapped;
+                }
+            }
+            QTest::qWait(50);
+        }
+        return mapped >= count;
     }
 
     struct Received {
@@ -120,6 +142,28 @@ private slots:
         QCOMPARE(received.results.front()[1], kFunctionId);
         QCOMPARE(received.results.front()[2], result);
         QCOMPARE(received.activations, std::vector<Window>{host.Id()});
+    }
+
+    void terminationSignalEndsTheRunThroughTheCloseSequence() {
+        HostWindow host;
+        QVERIFY2(host.Made(), "no X display");
+        test::WizardInstallation installation;
+        QProcess wizard;
+        wizard.start(QString::fromStdString((test::BinaryDir() / "zenomu-rendo").string()),
+                     {QString::fromStdString(host.Argument())});
+        QVERIFY(wizard.waitForStarted());
+        // The main window, then the logon dialog in front of it.
+        QVERIFY2(host.WaitForMappedWindows(2, 30000), "the wizard's windows did not appear");
+        QVERIFY(InstanceLock::HeldElsewhere(kZenomuRendoLock));
+
+        wizard.terminate();
+        QVERIFY(wizard.waitForFinished(20000));
+        QCOMPARE(wizard.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(wizard.exitCode(), 128 + SIGTERM);
+        const HostWindow::Received received = host.Take();
+        QCOMPARE(received.results.size(), std::size_t{1});
+        QCOMPARE(received.results.front()[2], 2L);
+        QVERIFY(!InstanceLock::HeldElsewhere(kZenomuRendoLock));
     }
 
     void withoutDisplayNothingIsSentAndTheLogSaysSo() {

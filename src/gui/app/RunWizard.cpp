@@ -1,9 +1,12 @@
 #include "gui/app/RunWizard.h"
 
 #include "data/DbErrorReport.h"
+#include "fb/Cancel.h"
 #include "gui/app/WizardProcesses.h"
 #include "gui/ui/QtUi.h"
 #include "platform/InstanceLock.h"
+#include "platform/StopRequest.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -39,19 +42,30 @@ int RunWizard(const std::vector<std::string>& args, StartOptions options) {
     RegisterWizardProcesses();
 
     TForm1 form(std::move(options));
+    // Told to end, the wizard ends as on any other way out: the database work under way fails at
+    // once, and the close sequence runs on the window's own thread.
+    const TerminationSignals termination([&form](int) {
+        RequestStop();
+        fb::CancelRunningOperations();
+        QMetaObject::invokeMethod(&form, [&form] { form.Terminate(); }, Qt::QueuedConnection);
+    });
     SetApplicationEnd([&form] { form.Terminate(); });
     struct ForgetEnd {
         ~ForgetEnd() { SetApplicationEnd(nullptr); }
     } forgetEnd;
     if (!form.Create(args) || !form.Initialise()) {
         QApplication::processEvents();
-        return form.WizardResult();
+        return termination.Received() != 0 ? TerminationSignals::ExitStatus(termination.Received())
+                                       : form.WizardResult();
     }
     QEventLoop loop;
     QObject::connect(&form, &TForm1::Closed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     form.show();
     QApplication::processEvents();
     loop.exec();
+    if (termination.Received() != 0) {
+        return TerminationSignals::ExitStatus(termination.Received());
+    }
     return form.WizardResult();
 }
 
