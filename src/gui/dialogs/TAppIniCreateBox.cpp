@@ -60,7 +60,7 @@ TAppIniCreateBox::TAppIniCreateBox(AppContext& context, QWidget* parent)
     }
     // The database password is a secret even where it cannot be changed.
     txtPassWord->setEchoMode(QLineEdit::Password);
-    txtDataPath->setMinimumWidth(320);
+    txtDataPath->setMinimumWidth(440);
 
     auto* place = new QHBoxLayout;
     place->addWidget(cmbDrive);

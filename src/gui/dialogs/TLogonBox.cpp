@@ -218,6 +218,9 @@ void TLogonBox::OKBtnClick() {
         ReportDbError(dm_, error, kReportTag, text, false);
         reject();
         return;
+    } catch (const std::exception& error) {
+        EndWithFailure(error.what());
+        return;
     }
     if (const std::string refusal = LogonRefusal(result); !refusal.empty()) {
         Refuse(refusal);
