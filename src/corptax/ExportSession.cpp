@@ -26,19 +26,23 @@ constexpr int kTaxExclusiveDefault = 1;
 
 } // namespace
 
-void LoadInstallation(AppContext& context, std::string_view appName) {
-    const int loaded = LoadAppInfo(ExecutableDir(), context.AppInfo);
+void LoadAppInfoInto(AppContext& context, const fs::path& exeDir) {
+    const int loaded = LoadAppInfo(exeDir, context.AppInfo);
     if (loaded != kAppInfoLoaded) {
         throw EEnvironmentError(AppInfoFailureText(loaded));
     }
     context.PartnerEdition = IsPartnerEdition(context.AppInfo);
     context.Constants = CopyAppInfo(context.AppInfo, context.PartnerEdition);
+}
+
+void LoadInstallation(AppContext& context, std::string_view appName) {
+    LoadAppInfoInto(context, ExecutableDir());
     SetupEnvironment(context, appName);
 }
 
 void UseDatabaseServer(AppContext& context, const std::string& host) {
     TSystemDef& def = context.SystemDef;
-    const ServerSettings server = ReadServerSettings(def);
+    const ConnectionSettings server = ReadConnectionSettings(def, EnvKind::ClientServer);
     if (!server.DbUser.empty()) {
         def.DbUser = server.DbUser;
     }
@@ -66,7 +70,10 @@ void ExportSession::Release() {
     const ReleaseSection releasing;
     CloseDataSet();
     if (loggedOn_) {
-        dm_->DeleteLogonInfo();
+        const bool connected = dm_->fnAccDefConnected(context_.SystemDef.ServerName, true);
+        if (connected) {
+            dm_->DeleteLogonInfo();
+        }
         loggedOn_ = false;
     }
     dm_->CloseSystem();
@@ -74,25 +81,26 @@ void ExportSession::Release() {
 
 void ExportSession::CloseDataSet() {
     if (dataOpen_) {
+        // Recording the use needs the data set itself.
+        if (!dm_->IBDatabaseDAT.IsConnected()) {
+            dm_->fnAccDatConnected(context_.SystemDef.ServerName, dataFolder_, false);
+        }
         dm_->CloseDataSet(dataFolder_, true);
         dataOpen_ = false;
     }
 }
 
 void ExportSession::LogOn(std::int32_t opCode, const std::string& password) {
-    if (opCode <= kHighestInvalidOpCode) {
-        throw EExportSetupError(kWrongLogonMessage);
+    if (const std::string refusal = LogonInputRefusal(context_, opCode); !refusal.empty()) {
+        throw EExportSetupError(refusal);
     }
     if (!dm_->fnAccDefConnected(context_.SystemDef.ServerName, true)) {
         throw EExportSetupError("the system database " + dm_->SysFileName() + " in " +
                                 context_.SystemDef.SysDir + " could not be opened");
     }
     const TLogonTestResult result = dm_->LogonUserTest(opCode, password);
-    if (result.NUM == -3) {
-        throw EExportSetupError(kAlreadyLoggedOnMessage);
-    }
-    if (result.NUM != 0 && result.NUM != 1) {
-        throw EExportSetupError(kWrongLogonMessage);
+    if (const std::string refusal = LogonRefusal(result); !refusal.empty()) {
+        throw EExportSetupError(refusal);
     }
     loggedOn_ = true;
     if (!dm_->fnGetSysDef()) {

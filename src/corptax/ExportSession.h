@@ -2,6 +2,7 @@
 
 #include "acclib/TdmStatements.h"
 #include "data/AppContext.h"
+#include "data/OperatorLogon.h"
 #include "data/TDM.h"
 
 #include <cstdint>
@@ -38,14 +39,9 @@ inline constexpr const char* kChooseAnotherDataQuestion =
 inline constexpr const char* kDataKindNotExportedMessage =
     "法人または医療法人のデータを選択して下さい。";
 
-// What the logon says when it turns an operator down.
-inline constexpr const char* kWrongLogonMessage =
-    "コードまたはパスワードが違います。\r正しいコードまたはパスワードを入力して下さい。";
-inline constexpr const char* kAlreadyLoggedOnMessage =
-    "指定したユーザーは既にシステムへログインしているため、ログインできませんでした。";
-
-// Operator codes up to this one are refused without asking the database.
-inline constexpr std::int32_t kHighestInvalidOpCode = 9;
+// Reads AppInfo.ini in exeDir into context: the record, the partner edition and the constants
+// copied from it. Throws EEnvironmentError with the text that ends the program.
+void LoadAppInfoInto(AppContext& context, const std::filesystem::path& exeDir);
 
 // Reads AppInfo.ini beside the executable into context and sets up the runtime environment
 // (folders, the local settings file) for stand-alone work. appName stands for the program in
@@ -72,6 +68,10 @@ public:
     // Connects the system database, checks the operator (LOGONUSERTEST) and reads the
     // operator's settings. Throws EExportSetupError; database failures have been reported.
     void LogOn(std::int32_t opCode, const std::string& password);
+    // The operator has been logged on through Dm() by the logon dialog: the session removes
+    // the registration when it ends.
+    void AdoptLogon() { loggedOn_ = true; }
+    bool LoggedOn() const { return loggedOn_; }
 
     // Opens the data set in folder (on the server in client/server work) and applies the data
     // page's checks: readable, the operator's rights, data version at least requiredVersion,
@@ -86,9 +86,15 @@ public:
     TdmStatements& Statements() { return *statements_; }
     const TACCINF& AccInf() const { return context_.AccInf; }
     const std::string& DataFolder() const { return dataFolder_; }
+    bool DataSetOpen() const { return dataOpen_; }
+
+    // Releases what is open, as the end of the session does: the data set is closed with its
+    // use recorded (opened again first when its connection was lost), the logon registration
+    // removed (through a new connection when that was lost) and the system database closed.
+    // Safe to call more than once.
+    void Release();
 
 private:
-    void Release();
 
     AppContext& context_;
     std::unique_ptr<TDM> dm_;

@@ -16,6 +16,8 @@ namespace {
 constexpr const char* kNotConfigured =
     "アプリケーションの初期設定がおこなわれていないため\r%sを終了します。";
 
+constexpr const char* kApplication = "APPLICATION";
+constexpr const char* kConnect = "CONNECT";
 constexpr const char* kLocal = "LOCAL";
 constexpr const char* kServer = "SERVER";
 constexpr const char* kHostName = "HOSTNAME";
@@ -67,11 +69,11 @@ void WriteDefaultLocalSettings(const TSystemDef& systemDef, EnvKind envKind) {
     ini.EraseSection("DATABASE");
     ini.EraseSection("MAINFORM");
 
-    ini.WriteInteger("APPLICATION", "TOP", 0);
-    ini.WriteInteger("APPLICATION", "LEFT", 0);
-    ini.WriteInteger("APPLICATION", "WIDTH", 1024);
-    ini.WriteInteger("APPLICATION", "HEIGHT", 738);
-    ini.WriteInteger("APPLICATION", "CONNECT", 0);
+    ini.WriteInteger(kApplication, "TOP", 0);
+    ini.WriteInteger(kApplication, "LEFT", 0);
+    ini.WriteInteger(kApplication, "WIDTH", 1024);
+    ini.WriteInteger(kApplication, "HEIGHT", 738);
+    ini.WriteInteger(kApplication, kConnect, 0);
 
     const bool standAlone = envKind == EnvKind::StandAlone;
     ini.WriteString(kLocal, kHostName, standAlone ? std::string() : systemDef.ServerName);
@@ -111,11 +113,40 @@ void ReadLocalSettings(TSystemDef& systemDef, EnvKind envKind, std::string_view 
     systemDef.DbPassword = AsciiLower(ini.ReadString(kLocal, kPassword));
 }
 
-ServerSettings ReadServerSettings(const TSystemDef& systemDef) {
+ConnectionSettings ReadConnectionSettings(const TSystemDef& systemDef, EnvKind kind) {
     const IniFile ini(systemDef.IniFile);
-    return ServerSettings{ini.ReadString(kServer, kHostName), ini.ReadString(kServer, kSysDir),
-                          AsciiUpper(ini.ReadString(kServer, kUser)),
-                          AsciiLower(ini.ReadString(kServer, kPassword))};
+    const char* section = kind == EnvKind::ClientServer ? kServer : kLocal;
+    ConnectionSettings settings;
+    settings.HostName = ini.ReadString(section, kHostName);
+    settings.SysDir = ini.ReadString(section, kSysDir);
+    settings.DbUser = AsciiUpper(ini.ReadString(section, kUser));
+    settings.DbPassword = AsciiLower(ini.ReadString(section, kPassword));
+    settings.GoGlobal = AsciiUpper(ini.ReadString(section, kGoGlobal)) == kYes ? 1 : 0;
+    return settings;
+}
+
+void WriteConnectionSettings(const TSystemDef& systemDef, EnvKind kind) {
+    IniFile ini(systemDef.IniFile);
+    const char* section = kind == EnvKind::ClientServer ? kServer : kLocal;
+    ini.WriteString(section, kHostName, systemDef.ServerName);
+    ini.WriteString(section, kGoGlobal, YesNo(systemDef.GoGlobal));
+    ini.WriteString(section, kGroup, YesNo(systemDef.GroupFlag));
+    ini.WriteString(section, kSysDir, systemDef.SysDir);
+    ini.WriteString(section, kUser, systemDef.DbUser);
+    ini.WriteString(section, kPassword, systemDef.DbPassword);
+    ini.UpdateFile();
+}
+
+EnvKind ReadConnectKind(const TSystemDef& systemDef) {
+    const IniFile ini(systemDef.IniFile);
+    return ini.ReadInteger(kApplication, kConnect, 0) != 0 ? EnvKind::ClientServer
+                                                           : EnvKind::StandAlone;
+}
+
+void WriteConnectKind(const TSystemDef& systemDef, EnvKind kind) {
+    IniFile ini(systemDef.IniFile);
+    ini.WriteInteger(kApplication, kConnect, static_cast<int>(kind));
+    ini.UpdateFile();
 }
 
 void WriteServerPlace(const TSystemDef& systemDef, std::string_view hostName,

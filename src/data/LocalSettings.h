@@ -2,6 +2,7 @@
 
 #include "data/SystemDef.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,16 +18,28 @@ void WriteDefaultLocalSettings(const TSystemDef& systemDef, EnvKind envKind);
 // LOCAL section is missing. Throws EEnvironmentError (naming appName) when that write fails.
 void ReadLocalSettings(TSystemDef& systemDef, EnvKind envKind, std::string_view appName);
 
-// Section SERVER: the connection offered for work through a database server. The account is
-// read in upper case and its password in lower case, as the logon uses them; missing keys read
-// empty.
-struct ServerSettings {
+// One connection section: LOCAL for stand-alone work, SERVER for work through a database server.
+// The account is read in upper case and its password in lower case, as the logon uses them;
+// missing keys read empty.
+struct ConnectionSettings {
     std::string HostName;
     std::string SysDir;
     std::string DbUser;
     std::string DbPassword;
+    std::uint8_t GoGlobal = 0; // GOGLOBAL is "YES"
 };
-ServerSettings ReadServerSettings(const TSystemDef& systemDef);
+// Throws when the file cannot be read.
+ConnectionSettings ReadConnectionSettings(const TSystemDef& systemDef, EnvKind kind);
+
+// Writes the connection of systemDef (server, folder, account, flags) into the section of kind.
+// Throws on failure.
+void WriteConnectionSettings(const TSystemDef& systemDef, EnvKind kind);
+
+// APPLICATION/CONNECT: the connection kind the last logon used (stand-alone when it names none).
+EnvKind ReadConnectKind(const TSystemDef& systemDef);
+// Throws on failure.
+void WriteConnectKind(const TSystemDef& systemDef, EnvKind kind);
+
 // Points section SERVER at a server and its system database folder. Throws on failure.
 void WriteServerPlace(const TSystemDef& systemDef, std::string_view hostName,
                       std::string_view sysDir);

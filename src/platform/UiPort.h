@@ -31,6 +31,9 @@ public:
     // the operator holding it. A port without a box of its own shows text and lines as one
     // warning under kDataStateCaption.
     virtual void ShowDataState(const std::string& text, const std::vector<std::string>& lines);
+
+    // Whether the busy cursor shows now; the process launcher takes it for a start under way.
+    virtual bool BusyCursorShown() const { return false; }
 };
 
 // The process-wide port. Until one is installed, a silent port answers Ok/Yes and shows nothing.

@@ -52,12 +52,16 @@ QFont MakeFont(const QString& wanted, bool fixedPitch) {
 
 } // namespace
 
+// Looking through the installed families asks each one about its pitch, which costs a good part
+// of the program's start; every window asks for the same font, so it is chosen once.
 QFont JapaneseUiFont() {
-    return MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), false);
+    static const QFont font = MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), false);
+    return font;
 }
 
 QFont JapaneseFixedFont() {
-    return MakeFont(QStringLiteral("ＭＳ ゴシック"), true);
+    static const QFont font = MakeFont(QStringLiteral("ＭＳ ゴシック"), true);
+    return font;
 }
 
 } // namespace zr

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/UiPort.h"
+
+#include <QString>
+#include <memory>
+
+namespace zr {
+
+class TxAnimeProgressDialog;
+
+// The wizard's message port: message boxes with Japanese buttons over the active window, the
+// progress window with the shipped animation, and the application's busy cursor.
+class QtUi final : public UiPort {
+public:
+    QtUi();
+    ~QtUi() override;
+
+    MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
+                              MessageButtons buttons) override;
+
+    void OpenProgress(const std::string& text) override;
+    void SetProgressText(const std::string& text) override;
+    void CloseProgress() override;
+
+    void SetBusyCursor(bool busy) override;
+    bool BusyCursorShown() const override;
+
+private:
+    std::unique_ptr<TxAnimeProgressDialog> progress_;
+};
+
+// A message text with its "\r" line breaks made into the newlines Qt shows.
+QString MessageText(const std::string& text);
+
+} // namespace zr
