@@ -93,7 +93,7 @@ class TestWizardStart : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { RegisterWizardProcesses(); }
+    void initTestCase() { RegisterWizardProcesses({}); }
 
     void anotherRunningProgramRefusesTheStart_data() {
         QTest::addColumn<QStringList>("held");

@@ -39,9 +39,9 @@ int RunWizard(const std::vector<std::string>& args, StartOptions options) {
         return kWizardFailed;
     }
     const InstanceLock running(kZenomuRendoLock);
-    RegisterWizardProcesses();
-
     TForm1 form(std::move(options));
+    RegisterWizardProcesses(
+        [&form]() -> TDM* { return form.LoggedOn() ? &form.Session().Dm() : nullptr; });
     // Told to end, the wizard ends as on any other way out: the database work under way fails at
     // once, and the close sequence runs on the window's own thread.
     const TerminationSignals termination([&form](int) {

@@ -1,29 +1,40 @@
 #include "gui/app/WizardProcesses.h"
 
+#include "gui/dialogs/TDataSentakuBox.h"
 #include "platform/ProcessRegistry.h"
-#include "platform/UiPort.h"
+
+#include <memory>
+#include <utility>
 
 namespace zr {
 namespace {
 
-constexpr const char* kNoDataSelection = "データ選択画面はこのビルドに含まれていません。";
-constexpr std::int32_t kModalCancel = 2;
-
-// Stands behind the data-set selection's name until the dialog itself is built in: says so and
-// chooses nothing, which the wizard takes as a cancelled choice.
-class DataSelectionStandIn final : public IRegisteredProcess {
+// The data-set selection dialog behind its registered name, over the session's database module.
+class DataSelectionProcess final : public IRegisteredProcess {
 public:
-    std::int32_t Execute(bool) override {
-        Ui().ShowMessage(kNoDataSelection, {}, MessageIcon::Information, MessageButtons::Ok);
-        return kModalCancel;
+    explicit DataSelectionProcess(TDM& dm) : box_(dm) {}
+    std::int32_t Execute(bool modal) override { return box_.Execute(modal); }
+    void SetParameters(const std::vector<std::string>& lines) override {
+        box_.SetParameters(lines);
     }
-    void SetParameters(const std::vector<std::string>&) override {}
+
+private:
+    TDataSentakuBox box_;
 };
 
 } // namespace
 
-void RegisterWizardProcesses() {
-    RegisterProcess<DataSelectionStandIn>(kDataSelectionProcess);
+void RegisterWizardProcesses(std::function<TDM*()> currentDm) {
+    RegisterProcess(
+        typeid(DataSelectionProcess),
+        [currentDm = std::move(currentDm)]() -> std::unique_ptr<IRegisteredProcess> {
+            TDM* dm = currentDm ? currentDm() : nullptr;
+            if (dm == nullptr) {
+                return nullptr;
+            }
+            return std::make_unique<DataSelectionProcess>(*dm);
+        },
+        kDataSelectionProcess);
 }
 
 } // namespace zr
