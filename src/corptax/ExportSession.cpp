@@ -19,6 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kMidYearStartMessage = "期中開始のため、計算対象期間は通期に設定します。\r";
+constexpr const char* kMidYearSelectionMessage =
+    "期中開始のため、計算対象期間は「通期」を設定します。\r";
 
 constexpr int kFirstHalfEnd = 7;
 constexpr int kYearEnd = 15;
@@ -108,28 +110,33 @@ void ExportSession::LogOn(std::int32_t opCode, const std::string& password) {
     }
 }
 
+void ExportSession::Refuse(const std::string& refusal, const std::string& question) {
+    CloseDataSet();
+    throw EDataSetRefused(refusal, refusal + question + kChooseAnotherDataQuestion + "\r");
+}
+
 void ExportSession::OpenDataSet(const std::string& folder, const std::string& requiredVersion) {
     CloseDataSet();
     TSystemDef& def = context_.SystemDef;
     def.DataPath = folder;
     if (!dm_->fnAccDatConnected(def.ServerName, folder, true)) {
-        throw EExportSetupError(kDataConnectFailedMessage);
+        Refuse(kDataConnectFailedMessage, "\r");
     }
     dataFolder_ = folder;
     dataOpen_ = true;
     if (!dm_->fnGetAccInfo()) {
-        throw EExportSetupError(kDataConnectFailedMessage);
+        Refuse(kDataConnectFailedMessage, "\r");
     }
     if (!dm_->HasDataRights()) {
-        throw EExportSetupError(kNoDataRightsMessage);
+        Refuse(kNoDataRightsMessage, "\r");
     }
     if (!VersionAtLeast(dm_->fnGetDataBaseVer(), requiredVersion)) {
-        throw EExportSetupError(std::string(kDataVersionTooLowMessage) + requiredVersion +
-                                kDataVersionTooLowTail);
+        Refuse(std::string(kDataVersionTooLowMessage) + requiredVersion + kDataVersionTooLowTail,
+               "\r\r");
     }
     const int kind = context_.AccInf.DATATYPE;
     if (kind != 1 && kind != 3) {
-        throw EExportSetupError(kDataKindNotExportedMessage);
+        Refuse(kDataKindNotExportedMessage, "\r");
     }
     statements_->Open();
 }
@@ -138,7 +145,7 @@ PeriodRange WholeYear(const TACCINF& info) {
     return {info.StartPeriodNo, info.EndPeriodNo};
 }
 
-PeriodRange SettlePeriodRange(const TACCINF& info, PeriodRange chosen) {
+PeriodRange SettlePeriodRange(const TACCINF& info, PeriodRange chosen, PeriodSettling moment) {
     const int first = info.StartPeriodNo;
     PeriodRange range{first, chosen.End};
     if (info.KAISINO == 1) {
@@ -149,7 +156,9 @@ PeriodRange SettlePeriodRange(const TACCINF& info, PeriodRange chosen) {
         }
     } else if (info.KAISINO > 1 && (chosen.Start != first || chosen.End != kYearEnd)) {
         range.End = kYearEnd;
-        Ui().ShowMessage(kMidYearStartMessage, {}, MessageIcon::Information, MessageButtons::Ok);
+        Ui().ShowMessage(moment == PeriodSettling::OnNext ? kMidYearStartMessage
+                                                          : kMidYearSelectionMessage,
+                         {}, MessageIcon::Information, MessageButtons::Ok);
     }
     return range;
 }
@@ -189,28 +198,42 @@ void CommitConditions(const TACCINF& info, PeriodRange range, int taxMode,
     exportObject.TaxMode = taxMode != 0 ? 1 : 0;
 }
 
-int RunCorpTaxExport(ExportSession& session, THojinZeiDataExport& exportObject, UiPort& ui) {
-    TDM& dm = session.Dm();
-    const fs::path workCopy = WorkCopyPath(dm.SysDef());
-    PrepareWorkCopy(dm, workCopy);
-
+bool LoadEquitySettings(ExportSession& session, THojinZeiDataExport& exportObject) {
     exportObject.CreateKeisansyo();
     THojinZeiKabunusiSihonHendouKeisansyo& keisansyo = *exportObject.Keisansyo;
+    TDM& dm = session.Dm();
     if (!keisansyo.LoadKamoku(dm) || !keisansyo.LoadJiyuu(dm)) {
-        return kExportFailed;
+        return false;
     }
-    keisansyo.LoadSettings(workCopy);
+    keisansyo.LoadSettings(WorkCopyPath(dm.SysDef()));
     keisansyo.AutoAssign();
-    keisansyo.SaveSettings(workCopy);
+    return true;
+}
+
+int RunPreparedExport(ExportSession& session, THojinZeiDataExport& exportObject, UiPort& ui) {
+    TDM& dm = session.Dm();
+    const fs::path workCopy = WorkCopyPath(dm.SysDef());
+    exportObject.CreateKeisansyo();
+    exportObject.Keisansyo->SaveSettings(workCopy);
 
     struct ForgetDataSet {
         THojinZeiDataExport& exportObject;
         ~ForgetDataSet() { exportObject.ClearDataSet(); }
     } forget{exportObject};
     exportObject.SetDataSet(dm, session.Statements().Context(), workCopy);
+    return RunExport(exportObject, ui);
+}
+
+int RunCorpTaxExport(ExportSession& session, THojinZeiDataExport& exportObject, UiPort& ui) {
+    TDM& dm = session.Dm();
+    const fs::path workCopy = WorkCopyPath(dm.SysDef());
+    PrepareWorkCopy(dm, workCopy);
+    if (!LoadEquitySettings(session, exportObject)) {
+        return kExportFailed;
+    }
     int result = kExportFailed;
     try {
-        result = RunExport(exportObject, ui);
+        result = RunPreparedExport(session, exportObject, ui);
     } catch (...) {
         StoreWorkCopy(dm, workCopy);
         throw;

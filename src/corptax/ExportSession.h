@@ -25,6 +25,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A data set the data page turns down. Question is what the wizard then asks: the refusal and
+// whether to choose another data set.
+class EDataSetRefused : public EExportSetupError {
+public:
+    EDataSetRefused(const std::string& refusal, const std::string& question)
+        : EExportSetupError(refusal), Question(question) {}
+    std::string Question;
+};
+
 // What the data page says when it turns a data set down. The wizard asks its question below
 // these texts; a program without a window stops with them.
 inline constexpr const char* kDataConnectFailedMessage = "データの接続に失敗しました。";
@@ -75,18 +84,18 @@ public:
 
     // Opens the data set in folder (on the server in client/server work) and applies the data
     // page's checks: readable, the operator's rights, data version at least requiredVersion,
-    // a corporation or a medical corporation. Then the statement side is set for it. Throws
-    // EExportSetupError.
+    // a corporation or a medical corporation. Then the statement side is set for it. A data set
+    // that is turned down is closed again and EDataSetRefused thrown. The data set open before
+    // is closed first.
     void OpenDataSet(const std::string& folder, const std::string& requiredVersion);
-
-    // Closes the open data set with its use recorded (nothing when none is open).
+    // Closes the open data set, recording its use; nothing when none is open.
     void CloseDataSet();
+    bool DataSetOpen() const { return dataOpen_; }
 
     TDM& Dm() { return *dm_; }
     TdmStatements& Statements() { return *statements_; }
     const TACCINF& AccInf() const { return context_.AccInf; }
     const std::string& DataFolder() const { return dataFolder_; }
-    bool DataSetOpen() const { return dataOpen_; }
 
     // Releases what is open, as the end of the session does: the data set is closed with its
     // use recorded (opened again first when its connection was lost), the logon registration
@@ -95,6 +104,7 @@ public:
     void Release();
 
 private:
+    [[noreturn]] void Refuse(const std::string& refusal, const std::string& question);
 
     AppContext& context_;
     std::unique_ptr<TDM> dm_;
@@ -113,11 +123,16 @@ struct PeriodRange {
 // The whole fiscal year of the open data set: from its first period to its last.
 PeriodRange WholeYear(const TACCINF& info);
 
-// The conditions page's rule when it is left: the range always starts at the first period; a
-// data set entered from the first month is computed as the first half (up to 7) or the whole
-// year (up to 15); one entered later in the year only as the whole year, which is said through
-// the message port when the choice was another.
-PeriodRange SettlePeriodRange(const TACCINF& info, PeriodRange chosen);
+// When the conditions page settles its period: on leaving it, or after the user selected a range
+// on the period panel. Both say the same in different words.
+enum class PeriodSettling { OnNext, OnSelection };
+
+// The conditions page's period rule: the range always starts at the first period; a data set
+// entered from the first month is computed as the first half (up to 7) or the whole year (up to
+// 15); one entered later in the year only as the whole year, which is said through the message
+// port when the choice was another.
+PeriodRange SettlePeriodRange(const TACCINF& info, PeriodRange chosen,
+                              PeriodSettling moment = PeriodSettling::OnNext);
 
 // The tax presentation the conditions page starts with: 1 tax-exclusive when the data set says
 // so (TAXDEFUH 1), else 0 tax-inclusive.
@@ -132,7 +147,17 @@ void CopyDataSetValues(const TACCINF& info, const std::string& dataPath,
 void CommitConditions(const TACCINF& info, PeriodRange range, int taxMode,
                       TComDataExport& exportObject);
 
-// The run on the wizard's last page over the session's data set: the work copy of the
+// The equity statement's accounts and reasons of the session's data set with the assignments
+// the work copy keeps; an item without one gets the automatic assignment. False when they could
+// not be read (shown already).
+bool LoadEquitySettings(ExportSession& session, THojinZeiDataExport& exportObject);
+
+// Writes the intermediate file from the session's data set with the equity settings as they
+// stand in exportObject: they are saved into the work copy first, which StoreWorkCopy then
+// keeps in the data set. Returns RunExport's result; other errors pass on.
+int RunPreparedExport(ExportSession& session, THojinZeiDataExport& exportObject, UiPort& ui);
+
+// The whole run over the session's data set as the command makes it: the work copy of the
 // wizard settings is prepared from the data set, the equity statement's accounts and reasons
 // are read with their stored assignments (unassigned ones get the automatic assignment) and
 // written back to the work copy, the export runs, and the work copy is stored into the data

@@ -44,6 +44,11 @@ constexpr const char* kNetIncomeAliases[] = {"当期純利益", "当期純損失
                                              "当期純損失金額"};
 constexpr int kNetIncomeReason = 8; // "当期純利益"
 
+constexpr const char* kUnassignedAccountHead = "[勘定科目]リストで";
+constexpr const char* kUnassignedReasonHead = "[変動事由]リストで";
+constexpr const char* kUnassignedTail =
+    "の割り当てが行われていません。\r\r全ての項目を割り当ててから[次へ]をｸﾘｯｸしてください。\r";
+
 // Runs a loader in the data transaction; a failure is shown and gives false.
 template <typename Body> bool LoadInDataTransaction(TDM& dm, Body body) {
     try {
@@ -190,6 +195,18 @@ void Keisansyo::AutoAssign() {
         }
         AssignByName(item, name, ReasonNames());
     }
+}
+
+std::string Keisansyo::UnassignedWarning() const {
+    for (const auto& [items, head] :
+         {std::pair{&Kamoku, kUnassignedAccountHead}, std::pair{&Jiyuu, kUnassignedReasonHead}}) {
+        for (const THojinZeiWariateItem& item : *items) {
+            if (item.WariateName.empty()) {
+                return head + ("\"" + RemoveSpaces(item.Name) + "\"") + kUnassignedTail;
+            }
+        }
+    }
+    return {};
 }
 
 } // namespace zr

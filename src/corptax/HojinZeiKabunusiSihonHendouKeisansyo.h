@@ -64,6 +64,11 @@ public:
     // "※※　割り当てしない　※※".
     void AutoAssign();
 
+    // The warning that keeps the equity page open while the statement is to be made: it names
+    // the first account, else the first change reason, without an assignment. "" when every
+    // item has one.
+    std::string UnassignedWarning() const;
+
     int SakuseiKubun = 1; // 1 make the statement, 0 do not
     std::vector<THojinZeiWariateItem> Kamoku;
     std::vector<THojinZeiWariateItem> Jiyuu;

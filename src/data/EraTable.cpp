@@ -37,4 +37,33 @@ std::string TEraTable::Format(const Date& date) const {
     return era.Era + numbers;
 }
 
+std::string FormatJapaneseDate(const Date& date, DatePattern pattern, const TEraTable* eras) {
+    char text[64];
+    if (eras != nullptr) {
+        const TEraDate era = eras->Convert(date);
+        if (era.Era.empty()) {
+            std::snprintf(text, sizeof text, "%.4d年%.2d月%.2d日", date.Year(), date.Month(),
+                          date.Day());
+        } else if (pattern == DatePattern::YearMonthDay) {
+            std::snprintf(text, sizeof text, "%s %2d年%2d月%2d日", era.Era.c_str(), era.Year,
+                          era.Month, era.Day);
+        } else {
+            std::snprintf(text, sizeof text, "%s %2d年%2d月", era.Era.c_str(), era.Year, era.Month);
+        }
+        return text;
+    }
+    switch (pattern) {
+    case DatePattern::YearMonthDay:
+        std::snprintf(text, sizeof text, "%4d年%2d月%2d日", date.Year(), date.Month(), date.Day());
+        break;
+    case DatePattern::YearMonth:
+        std::snprintf(text, sizeof text, "%4d年%2d月", date.Year(), date.Month());
+        break;
+    case DatePattern::ShortYearMonth:
+        std::snprintf(text, sizeof text, "%.2d年%2d月", date.Year() % 100, date.Month());
+        break;
+    }
+    return text;
+}
+
 } // namespace zr

@@ -42,4 +42,12 @@ private:
     std::vector<TGengoRec> eras_;
 };
 
+// How a date is written for a person: "yyyy年m月d日", "yyyy年m月", "yy年m月".
+enum class DatePattern { YearMonthDay, YearMonth, ShortYearMonth };
+
+// The date in the pattern, by the Western calendar, or by the eras when eras is given: then
+// both month patterns give the era name with its year and the month. A date no era covers is
+// written "yyyy年mm月dd日".
+std::string FormatJapaneseDate(const Date& date, DatePattern pattern, const TEraTable* eras);
+
 } // namespace zr

@@ -124,4 +124,16 @@ Date Date::AddMonths(int months) const {
     return Date(target / (ymd_.day() < lastDay ? ymd_.day() : lastDay));
 }
 
+std::optional<Date> ClosingDateOfMonth(const Date& periodStart, int closingDay, int monthIndex) {
+    constexpr int kMonthEnd = 99;
+    if (!(closingDay >= 1 && closingDay <= 28) && closingDay != kMonthEnd) {
+        return std::nullopt;
+    }
+    const int shift = closingDay < periodStart.Day() ? 1 : 0;
+    const Date moved = periodStart.AddMonths(monthIndex + shift);
+    const int day =
+        closingDay == kMonthEnd ? Date::DaysInMonth(moved.Year(), moved.Month()) : closingDay;
+    return Date::FromYmd(moved.Year(), moved.Month(), day);
+}
+
 } // namespace zr

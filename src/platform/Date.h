@@ -49,4 +49,10 @@ private:
                                      std::chrono::day{30}};
 };
 
+// The day on which the month monthIndex months after the first month of a period starting on
+// periodStart closes, under closing day closingDay (1 to 28, or 99 for the month end). A month
+// that closes on the 20th but starts on the 21st ends in the following calendar month. nullopt
+// for any other closing day.
+std::optional<Date> ClosingDateOfMonth(const Date& periodStart, int closingDay, int monthIndex);
+
 } // namespace zr

@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 
 // Where the demo installation lies below the application-data folder (AppInfo's HomeDir).
 constexpr const char* kHomeDir = "tavrel/quendazaimu";
-constexpr const char* kLocalSettings = "ini/qdzaimu.ini";
 
 fs::path Cli() {
     return fs::path(ZR_BINARY_DIR) / "bin" / "zenomu-rendo-cli";
@@ -49,26 +48,17 @@ CliRun RunShell(const std::string& commandLine, const fs::path& outputs) {
     return run;
 }
 
-// The application-data folder of the demo installation of this build: the shared master, made
-// with the generator's seed, which has to be the one the reviewed files were made with.
-fs::path MasterAppData() {
-    static const fs::path appData = [] {
+// The data root of the demo installation of this build: the shared master, made with the
+// generator's seed, which has to be the one the reviewed files were made with.
+fs::path MasterDataRoot() {
+    static const fs::path dataRoot = [] {
         if (Golden().seed != std::to_string(sample::SampleOptions{}.seed)) {
             throw std::runtime_error("tests/golden/cases.txt names another seed than the "
                                      "generator's");
         }
-        const fs::path dataRoot = MasterInstallation("cli", std::stoi(Golden().journalLines));
-        // The data root is the installation's HomeDir below the application-data folder.
-        return dataRoot.parent_path().parent_path();
+        return MasterInstallation("cli", std::stoi(Golden().journalLines));
     }();
-    return appData;
-}
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
+    return dataRoot;
 }
 
 void OpenToEveryone(const fs::path& root) {
@@ -124,18 +114,13 @@ void CliTest::SetUp() {
     for (char& c : name) {
         c = (c == '/') ? '-' : c;
     }
-    const fs::path master = MasterAppData();
     root_ = TestTmp() / ("cli-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(root_);
     fs::create_directories(root_ / "out");
-    fs::copy(master, AppData(), fs::copy_options::recursive);
-    // The local settings name the system database's folder, which is the copy's now.
-    const fs::path settings = AppData() / kHomeDir / kLocalSettings;
-    std::string text = ReadBytes(settings);
-    ReplaceAll(text, master.string(), AppData().string());
-    std::ofstream(settings, std::ios::binary) << text;
-    // So do the data list's folders, the shared server's among them.
-    RelocateDataList(AppData() / kHomeDir / "data" / "qdaccdef.fdb", master, AppData());
+    CopyAppData(MasterDataRoot(), AppData());
+    // The data list names the data sets' folders, the shared server's among them.
+    RelocateDataList(AppData() / kHomeDir / "data" / "qdaccdef.fdb",
+                     MasterDataRoot().parent_path().parent_path(), AppData());
     OpenToEveryone(root_);
 }
 

@@ -29,11 +29,19 @@ TEST_P(PeriodRule, SettlesTheRangeAsTheConditionsPageDoes) {
     info.EndPeriodNo = 15;
     RecordingUi ui;
     InstallUi(&ui);
-    const PeriodRange settled = SettlePeriodRange(info, entry.chosen);
+    // Leaving the page and selecting on the panel settle alike and inform in their own words.
+    for (const PeriodSettling moment : {PeriodSettling::OnNext, PeriodSettling::OnSelection}) {
+        ui.messages.clear();
+        const PeriodRange settled = SettlePeriodRange(info, entry.chosen, moment);
+        EXPECT_EQ(settled.Start, entry.settled.Start);
+        EXPECT_EQ(settled.End, entry.settled.End);
+        const std::vector<std::string> informed = {
+            moment == PeriodSettling::OnNext
+                ? "期中開始のため、計算対象期間は通期に設定します。\r"
+                : "期中開始のため、計算対象期間は「通期」を設定します。\r"};
+        EXPECT_EQ(ui.Texts(), entry.informed ? informed : std::vector<std::string>{});
+    }
     InstallUi(nullptr);
-    EXPECT_EQ(settled.Start, entry.settled.Start);
-    EXPECT_EQ(settled.End, entry.settled.End);
-    EXPECT_EQ(ui.messages.size(), entry.informed ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -112,6 +112,23 @@ TEST(EquitySettings, AutoAssignFindsTheEntrySpeltLikeTheNameElseDoesNotAssign) {
         << "a name of spaces only counts as unassigned";
 }
 
+TEST(EquitySettings, TheFirstItemWithoutAssignmentIsNamedAccountsBeforeReasons) {
+    Keisansyo settings = Fresh();
+    settings.Kamoku[0].Name = "資 本　金";
+    settings.AutoAssign();
+    EXPECT_EQ(settings.UnassignedWarning(), "");
+
+    settings.Jiyuu[0].WariateName.clear();
+    settings.Kamoku[0].WariateName.clear();
+    EXPECT_EQ(settings.UnassignedWarning(),
+              "[勘定科目]リストで\"資本金\"の割り当てが行われていません。\r\r"
+              "全ての項目を割り当ててから[次へ]をｸﾘｯｸしてください。\r");
+    settings.Kamoku[0].WariateName = "資本金";
+    EXPECT_EQ(settings.UnassignedWarning(),
+              "[変動事由]リストで\"剰余金の配当\"の割り当てが行われていません。\r\r"
+              "全ての項目を割り当ててから[次へ]をｸﾘｯｸしてください。\r");
+}
+
 class EquityLoad : public test::DataSetTest {};
 
 TEST_F(EquityLoad, AccountsAndReasonsOfTheDataSet) {

@@ -140,6 +140,32 @@ TEST(EraTable, BuiltInErasIncludeReiwa) {
     EXPECT_EQ(eras.Convert(Date()).Era, "");
 }
 
+TEST(EraTable, DatesForPeopleInTheWesternCalendarOrByEra) {
+    TEraTable eras;
+    eras.Assign(TEraTable::BuiltIn());
+    struct Case {
+        Date date;
+        DatePattern pattern;
+        const TEraTable* eras;
+        const char* text;
+    };
+    const Date april = Date::FromYmd(2024, 4, 1);
+    const Case cases[] = {
+        {april, DatePattern::YearMonthDay, nullptr, "2024年 4月 1日"},
+        {april, DatePattern::YearMonth, nullptr, "2024年 4月"},
+        {Date::FromYmd(2009, 11, 30), DatePattern::ShortYearMonth, nullptr, "09年11月"},
+        {april, DatePattern::YearMonthDay, &eras, "令和  6年 4月 1日"},
+        {april, DatePattern::YearMonth, &eras, "令和  6年 4月"},
+        {april, DatePattern::ShortYearMonth, &eras, "令和  6年 4月"},
+        {Date::FromYmd(1989, 1, 7), DatePattern::YearMonthDay, &eras, "昭和 64年 1月 7日"},
+        // Before every era the date keeps its Western form.
+        {Date::FromYmd(1868, 9, 7), DatePattern::YearMonth, &eras, "1868年09月07日"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatJapaneseDate(c.date, c.pattern, c.eras), c.text) << c.date.FormatSlashed();
+    }
+}
+
 TEST(SettingValue, TextReadByTypeWord) {
     EXPECT_EQ(std::get<bool>(SettingFromText(kSettingBool, "true")), true);
     EXPECT_EQ(std::get<bool>(SettingFromText(kSettingBool, "TRUE")), true);

@@ -109,6 +109,30 @@ TEST(Date, AddDaysCrossesMonthsAndYears) {
     EXPECT_EQ(Date::FromYmd(2025, 3, 1).AddDays(-1), Date::FromYmd(2025, 2, 28));
 }
 
+TEST(Date, ClosingDateOfMonthFollowsTheClosingDay) {
+    const struct {
+        const char* start;
+        int closingDay;
+        int month;
+        const char* closes; // "" when the closing day is refused
+    } cases[] = {
+        {"2024/04/01", 99, 0, "2024/04/30"},
+        {"2024/04/01", 99, 10, "2025/02/28"}, // February of a common year
+        {"2023/04/01", 99, 10, "2024/02/29"}, // and of a leap year
+        {"2024/04/01", 20, 2, "2024/06/20"},
+        {"2024/04/21", 20, 0, "2024/05/20"}, // a month from the 21st closes in the next one
+        {"2024/04/21", 20, 11, "2025/04/20"},
+        {"2024/01/31", 28, 1, "2024/03/28"},
+        {"2024/04/01", 0, 3, ""},
+        {"2024/04/01", 29, 3, ""},
+    };
+    for (const auto& c : cases) {
+        const auto closes = ClosingDateOfMonth(*Date::ParseSlashed(c.start), c.closingDay, c.month);
+        EXPECT_EQ(closes ? closes->FormatSlashed() : "", c.closes)
+            << c.start << " day " << c.closingDay << " month " << c.month;
+    }
+}
+
 TEST(Date, DaysInMonth) {
     EXPECT_EQ(Date::DaysInMonth(2024, 2), 29);
     EXPECT_EQ(Date::DaysInMonth(2023, 2), 28);

@@ -2,6 +2,7 @@
 
 #include "platform/SystemPaths.h"
 #include "sample/SampleInstallation.h"
+#include "support/FileBytes.h"
 
 #include <fcntl.h>
 #include <fstream>
@@ -15,6 +16,9 @@ namespace zr::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The local settings file of an installation, below its data root.
+constexpr const char* kLocalSettings = "ini/qdzaimu.ini";
 
 // Written into a master once it is complete.
 constexpr const char* kReady = "ready";
@@ -90,6 +94,22 @@ fs::path MasterInstallation(const std::string& tag, int journalLines) {
         found = made.emplace(tag, MakeOrFind(tag, journalLines)).first;
     }
     return found->second;
+}
+
+fs::path CopyAppData(const fs::path& dataRoot, const fs::path& appData) {
+    const fs::path masterAppData = dataRoot.parent_path().parent_path();
+    fs::copy(masterAppData, appData, fs::copy_options::recursive);
+    const fs::path copiedRoot = appData / fs::relative(dataRoot, masterAppData);
+    const fs::path settings = copiedRoot / kLocalSettings;
+    std::string text = ReadBytes(settings);
+    const std::string from = masterAppData.string();
+    const std::string to = appData.string();
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    WriteBytes(settings, text);
+    return copiedRoot;
 }
 
 InstallationCopy::InstallationCopy(const fs::path& master) {

@@ -25,6 +25,12 @@ std::filesystem::path MasterInstallation(const std::string& tag, int journalLine
 std::filesystem::path GeneratedInstallation(const std::filesystem::path& folder,
                                             const std::string& markerName, int journalLines);
 
+// Copies the application-data folder that holds the installation with this data root to appData,
+// the local settings file naming the copy's folders where it named the master's. For programs
+// that find the installation through the application-data folder. Returns the copy's data root.
+std::filesystem::path CopyAppData(const std::filesystem::path& dataRoot,
+                                  const std::filesystem::path& appData);
+
 // A private copy of a master installation for one test, removed at the end. A database file can
 // be open in one process only, and tests change their data.
 class InstallationCopy {

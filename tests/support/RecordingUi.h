@@ -2,12 +2,14 @@
 
 #include "platform/UiPort.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
 namespace zr::test {
 
-// A message port that shows nothing: it records every message and answers Ok. Install it with
+// A message port that shows nothing: it records every message and gives the answers a test
+// lined up, in turn, then Ok. Install it with
 // InstallUi(&ui) (and InstallUi(nullptr) before it goes), or pass it where a UiPort is asked
 // for.
 class RecordingUi : public UiPort {
@@ -22,7 +24,12 @@ public:
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                               MessageButtons buttons) override {
         messages.push_back({text, caption, icon, buttons});
-        return MessageAnswer::Ok;
+        if (answers.empty()) {
+            return MessageAnswer::Ok;
+        }
+        const MessageAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
     void OpenProgress(const std::string&) override {}
     void SetProgressText(const std::string&) override {}
@@ -48,6 +55,7 @@ public:
 
     std::vector<Message> messages;
     std::vector<DataState> dataStates;
+    std::deque<MessageAnswer> answers;
 };
 
 } // namespace zr::test

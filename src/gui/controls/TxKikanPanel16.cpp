@@ -57,16 +57,12 @@ TxKikanPanel16::TxKikanPanel16(QWidget* parent) : QFrame(parent) {
 }
 
 Date TxKikanPanel16::ClosingDate(const Date& from, int monthIndex) const {
-    if (!(closingDay_ >= 1 && closingDay_ <= 28) && closingDay_ != kMonthEnd) {
+    const std::optional<Date> closing = ClosingDateOfMonth(from, closingDay_, monthIndex);
+    if (!closing) {
         QApplication::beep();
         return from;
     }
-    // A month closing on the 20th that starts on the 21st ends in the following calendar month.
-    const int shift = closingDay_ < from.Day() ? 1 : 0;
-    const Date moved = from.AddMonths(monthIndex + shift);
-    const int day =
-        closingDay_ == kMonthEnd ? Date::DaysInMonth(moved.Year(), moved.Month()) : closingDay_;
-    return Date::FromYmd(moved.Year(), moved.Month(), day);
+    return *closing;
 }
 
 int TxKikanPanel16::CellOf(const Date& date) const {
@@ -429,6 +425,8 @@ void TxKikanPanel16::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) {
         RepaintCells();
     } else if (event->type() == QEvent::FontChange) {
+        // A layout holding the panel asks again for its size.
+        updateGeometry();
         resize(sizeHint());
     }
 }

@@ -1,0 +1,53 @@
+#pragma once
+
+// moc of Qt 6.4 cannot parse the C++20 library headers behind it, and needs nothing from it.
+#ifndef Q_MOC_RUN
+#include "corptax/ExportSession.h"
+#endif
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+
+namespace zr {
+
+class TxKikanPanel16;
+class WizardForm;
+
+// "page3": the period to compute and the tax presentation.
+class Page3Conditions : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Page3Conditions(WizardForm& form, QWidget* parent = nullptr);
+
+    // Sets the period panel and the tax choice up for the accepted data set.
+    void SetUp(const TACCINF& info);
+    // Next's period rule.
+    void SettleOnNext();
+
+    PeriodRange Range() const;
+    // Non-zero for amounts without tax.
+    int TaxMode() const;
+
+    QLabel* Label3a;
+    QGroupBox* GroupBox3a;
+    TxKikanPanel16* xKikanPanel3a;
+    QLabel* lblKikanComment;
+    QGroupBox* GroupBox3b;
+    QRadioButton* RadioButton3a;
+    QRadioButton* RadioButton3b;
+    QLabel* Label3b;
+
+private slots:
+    void xKikanPanel3aMouseUp();
+
+private:
+    void Settle(PeriodSettling moment);
+
+    WizardForm& form_;
+};
+
+} // namespace zr

@@ -1,0 +1,117 @@
+#include "gui/wizard/Page5Summary.h"
+
+#include "corptax/ConfirmationSummary.h"
+#include "corptax/HojinZeiDataExport.h"
+#include "corptax/WorkCopy.h"
+#include "export/ExportRun.h"
+#include "gui/controls/JapaneseFont.h"
+#include "gui/controls/TxAnimeProgressDialog.h"
+#include "gui/wizard/PageTools.h"
+#include "gui/wizard/WizardForm.h"
+#include "platform/SystemPaths.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace zr {
+namespace {
+
+constexpr const char* kWrittenMessage = "中間ファイルが作成されました。\r";
+constexpr const char* kFailedMessage = "中間ファイルの作成に失敗しました。\r";
+
+constexpr int kResultWritten = 0;
+constexpr int kResultStopped = 1;
+constexpr int kResultFailed = 2;
+
+} // namespace
+
+Page5Summary::Page5Summary(WizardForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+    Memo5a = NewMemo({QStringLiteral("以上で設定が完了しました。"),
+                      QStringLiteral("内容を確認し、よろしければ[完了]をクリックしてください。")},
+                     this);
+    Memo5a->setObjectName(QStringLiteral("Memo5a"));
+    MakeHeading(Memo5a);
+
+    Memo5b = new QPlainTextEdit(this);
+    Memo5b->setObjectName(QStringLiteral("Memo5b"));
+    Memo5b->setReadOnly(true);
+    Memo5b->setFont(JapaneseFixedFont());
+    Memo5b->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo5b->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Memo5a);
+    layout->addWidget(Memo5b, 1);
+}
+
+void Page5Summary::BuildSummary(PeriodRange range, int taxMode, const QString& fileName) {
+    THojinZeiDataExport& exportObject = form_.ExportObject();
+    CommitConditions(form_.Session().AccInf(), range, taxMode, exportObject);
+    const bool withFile = !form_.HasHost();
+    if (withFile) {
+        exportObject.ExportFile = fileName.toStdString();
+    }
+    QStringList lines;
+    for (const std::string& line :
+         ConfirmationSummary(exportObject, withFile, DocumentsDir(), DisplayEras(form_))) {
+        lines.append(Q(line));
+    }
+    Memo5b->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+int Page5Summary::Run() {
+    THojinZeiDataExport& exportObject = form_.ExportObject();
+    ExportSession& session = form_.Session();
+    // The file goes where the summary said: a bare name into the documents folder.
+    exportObject.ExportFile = ResolveExportFile(exportObject.ExportFile, DocumentsDir()).string();
+
+    TxAnimeProgressDialog progress;
+    ShowProgress(progress, form_, QStringLiteral("連動データの作成中"),
+                 QStringLiteral("連動データの作成中です…"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    int result = kExportFailed;
+    std::exception_ptr unexpected;
+    try {
+        result = RunPreparedExport(session, exportObject, Ui());
+    } catch (...) {
+        unexpected = std::current_exception();
+    }
+    try {
+        StoreWorkCopy(session.Dm(), WorkCopyPath(session.Dm().SysDef()));
+    } catch (...) {
+        if (!unexpected) {
+            unexpected = std::current_exception();
+        }
+    }
+    progress.Close();
+    QApplication::restoreOverrideCursor();
+
+    if (result == kExportWritten) {
+        if (!form_.HasHost()) {
+            Say(form_, kWrittenMessage, MessageIcon::Information, MessageButtons::Ok);
+        }
+        form_.SetWizardResult(kResultWritten);
+        form_.CloseForm();
+    } else if (result == kExportStopped) {
+        form_.SetWizardResult(kResultStopped);
+    } else {
+        Say(form_, kFailedMessage, MessageIcon::Error, MessageButtons::Ok);
+        form_.SetWizardResult(kResultFailed);
+        form_.CloseForm();
+    }
+    if (unexpected) {
+        try {
+            std::rethrow_exception(unexpected);
+        } catch (const std::exception& error) {
+            Say(form_, error.what(), MessageIcon::Error, MessageButtons::Ok);
+        } catch (...) {
+            Say(form_, kFailedMessage, MessageIcon::Error, MessageButtons::Ok);
+        }
+    }
+    return result;
+}
+
+} // namespace zr

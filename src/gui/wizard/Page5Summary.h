@@ -1,0 +1,37 @@
+#pragma once
+
+// moc of Qt 6.4 cannot parse the C++20 library headers behind it, and needs nothing from it.
+#ifndef Q_MOC_RUN
+#include "corptax/ExportSession.h"
+#endif
+
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace zr {
+
+class WizardForm;
+
+// "page5": the summary of what is about to be linked, and the run on 完了.
+class Page5Summary : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Page5Summary(WizardForm& form, QWidget* parent = nullptr);
+
+    // Commits the conditions (and, without a host, the file name) into the export object and
+    // shows the summary.
+    void BuildSummary(PeriodRange range, int taxMode, const QString& fileName);
+    // Writes the file, stores the settings and closes the form unless the export stopped with
+    // an information message. Returns the runner's result.
+    int Run();
+
+    QPlainTextEdit* Memo5a;
+    QPlainTextEdit* Memo5b;
+
+private:
+    WizardForm& form_;
+};
+
+} // namespace zr

@@ -1,0 +1,126 @@
+#include "WizardTestForm.h"
+#include "gui/controls/TxKikanPanel16.h"
+#include "gui/wizard/Page3Conditions.h"
+#include "gui/wizard/Page4FileName.h"
+#include "gui/wizard/Page5Summary.h"
+#include "gui/wizard/Page9Equity.h"
+#include "support/FileBytes.h"
+#include "support/OwnerSql.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace zr;
+using namespace zr::test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Texts = std::vector<std::string>;
+
+const std::string kWritten = "中間ファイルが作成されました。\r";
+
+QPoint CentreOfCell(TxKikanPanel16& panel, int cell) {
+    return panel.findChild<QLabel*>(QStringLiteral("No%1").arg(cell + 1))->geometry().center();
+}
+
+void ClickCell(TxKikanPanel16& panel, int cell) {
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, CentreOfCell(panel, cell));
+}
+
+fs::path Golden(const QString& name) {
+    return fs::path(ZR_SOURCE_DIR) / "tests" / "golden" / (name.toStdString() + ".xml");
+}
+
+} // namespace
+
+// The whole wizard as a user walks it, on the demo installation: each run writes the file that
+// the export command writes with the same choices (the reviewed files of tests/golden).
+class TestWizardRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writesWhatTheCommandWrites_data() {
+        QTest::addColumn<QString>("dataSet");
+        QTest::addColumn<int>("clickedCell"); // -1: the period as the data set gives it
+        QTest::addColumn<bool>("taxExcluded");
+        QTest::addColumn<QString>("golden");
+        QTest::addColumn<QString>("informed"); // the period message, if any
+        QTest::newRow("0001-full-year") << "0001" << -1 << false << "0001-full-year"
+                                        << "";
+        // A click on the fifth month is the first half.
+        QTest::newRow("0001-first-half-tax-excluded")
+            << "0001" << 5 << true << "0001-first-half-tax-excluded"
+            << "";
+        QTest::newRow("0002-medical") << "0002" << -1 << false << "0002"
+                                      << "";
+        // Entry from the seventh month: any click is the whole year, which is said.
+        QTest::newRow("0003-mid-year") << "0003" << 12 << false << "0003"
+                                       << "期中開始のため、計算対象期間は「通期」を設定します。\r";
+    }
+
+    void writesWhatTheCommandWrites() {
+        QFETCH(QString, dataSet);
+        QFETCH(int, clickedCell);
+        QFETCH(bool, taxExcluded);
+        QFETCH(QString, golden);
+        QFETCH(QString, informed);
+        const QString tag =
+            QStringLiteral("wizard-run-") + QTest::currentDataTag() + QLatin1Char('-');
+
+        WizardTestForm form;
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.Shot(tag + "page1"));
+        form.Next();
+        form.Choose(dataSet.toStdString());
+        QCOMPARE(form.ActivePage(), QStringLiteral("page2"));
+        QVERIFY(form.Shot(tag + "page2"));
+        form.Next();
+
+        QCOMPARE(form.ActivePage(), QStringLiteral("page3"));
+        Page3Conditions& conditions = *form.pages->page3;
+        QVERIFY(conditions.lblKikanComment->isVisible());
+        if (clickedCell >= 0) {
+            ClickCell(*conditions.xKikanPanel3a, clickedCell);
+        }
+        if (taxExcluded) {
+            QTest::mouseClick(conditions.RadioButton3b, Qt::LeftButton);
+        }
+        QVERIFY(form.Shot(tag + "page3"));
+        form.Next();
+        QCOMPARE(form.ui.Texts(), informed.isEmpty() ? Texts{} : Texts{informed.toStdString()});
+
+        QCOMPARE(form.ActivePage(), QStringLiteral("page9"));
+        QVERIFY(form.Shot(tag + "page9"));
+        form.Next();
+
+        QCOMPARE(form.ActivePage(), QStringLiteral("page4"));
+        const fs::path out = form.Out("kessan.xml");
+        form.pages->page4->Edit4a->setText(QString::fromStdString(out.string()));
+        QVERIFY(form.Shot(tag + "page4"));
+        form.Next();
+
+        QCOMPARE(form.ActivePage(), QStringLiteral("page5"));
+        QCOMPARE(form.Button2->text(), QStringLiteral("完了(&F)"));
+        QVERIFY(form.pages->page5->Memo5b->toPlainText().contains(
+            QStringLiteral(" ") + QString::fromStdString(out.string())));
+        QVERIFY(form.Shot(tag + "page5"));
+        form.ui.messages.clear();
+        form.Next();
+
+        QCOMPARE(form.ui.Texts(), Texts{kWritten});
+        QCOMPARE(form.wizardResult, 0);
+        QVERIFY(form.closed);
+        const std::string written = ReadBytes(out);
+        QVERIFY(!written.empty());
+        QVERIFY(written == ReadBytes(Golden(golden)));
+    }
+};
+
+QTEST_MAIN(TestWizardRun)
+#include "TestWizardRun.moc"
