@@ -1,5 +1,7 @@
 #include "gui/app/TForm1.h"
 
+#include "gui/app/MainFormPages.h"
+
 #include "corptax/ExportSession.h"
 #include "data/AppContext.h"
 #include "corptax/HojinZeiDataExport.h"
@@ -7,6 +9,7 @@
 #include "data/EnvironmentError.h"
 #include "data/Placeholder.h"
 #include "data/RuntimeEnvironment.h"
+#include "gui/app/MainFormPages.h"
 #include "gui/controls/JapaneseFont.h"
 #include "gui/controls/TxWizard.h"
 #include "gui/dialogs/TLogonBox.h"
@@ -42,14 +45,10 @@ std::string VersionRefusal(const std::string& appTitle, const std::string& requi
            "以降をインストールしてください。" + "\r" + "\r" + "アプリケーションを強制終了します。";
 }
 
-void PlainPages(TForm1& form) {
-    form.Wizard1->AddPage(QStringLiteral("page1"));
-}
-
 } // namespace
 
 StartOptions DefaultStartOptions() {
-    return StartOptions{ExecutableDir(), PlainPages};
+    return StartOptions{ExecutableDir(), MainFormPages::Build};
 }
 
 TForm1::TForm1(StartOptions options, QWidget* parent)

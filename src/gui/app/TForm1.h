@@ -29,7 +29,7 @@ inline constexpr std::int32_t kWizardFailed = 2;
 class TForm1;
 
 // How the form is made: where AppInfo.ini is read (the executable's folder) and what puts the
-// wizard's pages into Wizard1 once the export object exists (by default one plain "page1").
+// wizard's pages into Wizard1 once the export object exists (by default the wizard's pages).
 struct StartOptions {
     std::filesystem::path AppInfoDir;
     std::function<void(TForm1&)> BuildPages;
