@@ -1,6 +1,7 @@
 #include "gui/ui/QtUi.h"
 
 #include "gui/controls/TxAnimeProgressDialog.h"
+#include "gui/dialogs/TDataStateBox.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -131,6 +132,10 @@ void QtUi::SetBusyCursor(bool busy) {
 bool QtUi::BusyCursorShown() const {
     const QCursor* cursor = QApplication::overrideCursor();
     return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+}
+
+void QtUi::ShowDataState(const std::string& text, const std::vector<std::string>& lines) {
+    ShowDataStateBox(text, lines, QApplication::activeWindow());
 }
 
 } // namespace zr

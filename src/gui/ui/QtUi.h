@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace zr {
 
@@ -25,6 +27,7 @@ public:
 
     void SetBusyCursor(bool busy) override;
     bool BusyCursorShown() const override;
+    void ShowDataState(const std::string& text, const std::vector<std::string>& lines) override;
 
 private:
     std::unique_ptr<TxAnimeProgressDialog> progress_;
