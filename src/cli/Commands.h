@@ -15,4 +15,7 @@ void AddSampleCommands(CLI::App& app, int& exitCode);
 
 // export: the intermediate file of one data set without a window.
 void AddExportCommands(CLI::App& app, int& exitCode);
+
+// show: the statements of an intermediate file and their checks.
+void AddShowCommands(CLI::App& app, int& exitCode);
 } // namespace zr::cli

@@ -36,8 +36,9 @@ std::string Quoted(const std::string& text) {
 CliRun RunShell(const std::string& commandLine, const fs::path& outputs) {
     const fs::path out = outputs / "stdout";
     const fs::path err = outputs / "stderr";
+    // Never the terminal of whoever runs the tests: a command that asks would wait for it.
     const int status =
-        std::system((commandLine + " >" + Quoted(out) + " 2>" + Quoted(err)).c_str());
+        std::system((commandLine + " </dev/null >" + Quoted(out) + " 2>" + Quoted(err)).c_str());
     CliRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = ReadBytes(out);
