@@ -1,10 +1,14 @@
 #include "cli/Commands.h"
+#include "cli/Terminal.h"
 #include "corptax/ExportSession.h"
 #include "corptax/ExportSummary.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "data/DbErrorReport.h"
 #include "export/ExportRun.h"
 #include "platform/UiPort.h"
+#include "review/IntermediateFile.h"
+#include "review/StatementChecks.h"
+#include "review/TextView.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -80,6 +84,28 @@ void PrintSummary(const THojinZeiDataExport& exportObject) {
     totals("income statement", summary.IncomeStatementTotals);
 }
 
+// The file stays whatever the checks find: they inform whoever imports it.
+void PrintChecks(const std::string& file) {
+    std::cout << "  checks:\n";
+    try {
+        const auto checks = review::CheckStatements(review::ReadIntermediateFile(file));
+        std::cout << review::RenderCheckSummary(checks, TerminalColumns());
+    } catch (const std::exception& error) {
+        std::cout << "    the file could not be read back: " << error.what() << '\n';
+    }
+}
+
+// The operator's password: the option, else the variable, else asked on the terminal.
+std::optional<std::string> Password(const ExportArgs& args) {
+    if (args.password) {
+        return args.password;
+    }
+    if (const char* variable = std::getenv(kPasswordVariable)) {
+        return std::string(variable);
+    }
+    return ReadHiddenLine("Password for operator " + std::to_string(*args.opCode) + ": ");
+}
+
 int Export(const ExportArgs& args, AppContext& context) {
     const fs::path outFile = fs::absolute(args.out);
     CheckExportTarget(outFile);
@@ -88,15 +114,17 @@ int Export(const ExportArgs& args, AppContext& context) {
     }
     // A server resolves the folder on its own machine; this machine's folders are absolute.
     const std::string folder = args.server.empty() ? fs::absolute(args.data).string() : args.data;
-    const char* passwordVariable = std::getenv(kPasswordVariable);
-    const std::string password =
-        args.password ? *args.password : (passwordVariable != nullptr ? passwordVariable : "");
+    const std::optional<std::string> password = Password(args);
+    if (!password) {
+        return Fail(std::string("the operator's password is missing: set $") + kPasswordVariable +
+                    " or give --password");
+    }
 
     THojinZeiDataExport exportObject(0, {}, context.AppInfo);
     // Set after construction, which brings back the file of the last run.
     exportObject.ExportFile = outFile.string();
     ExportSession session(context);
-    session.LogOn(*args.opCode, password);
+    session.LogOn(*args.opCode, *password);
     session.OpenDataSet(folder, exportObject.RequiredVersion);
 
     const TACCINF& info = session.AccInf();
@@ -109,6 +137,7 @@ int Export(const ExportArgs& args, AppContext& context) {
     switch (RunCorpTaxExport(session, exportObject, Ui())) {
     case kExportWritten:
         PrintSummary(exportObject);
+        PrintChecks(exportObject.ExportFile);
         return kExitWritten;
     case kExportStopped:
         return kExitStopped;
@@ -165,7 +194,10 @@ void AddExportCommands(CLI::App& app, int& exitCode) {
         ->add_option("--tax", args->taxMode,
                      "Amounts with tax included or excluded (default: the data set's setting)")
         ->transform(
-            CLI::CheckedTransformer(std::map<std::string, int>{{"included", 0}, {"excluded", 1}}));
+            CLI::CheckedTransformer(std::map<std::string, int>{{"included", 0}, {"excluded", 1}})
+                .description(""))
+        // The help shows the words, not the numbers they stand for.
+        ->option_text("excluded|included");
     command->callback([args, &exitCode] { exitCode = RunExportCommand(*args); });
 }
 

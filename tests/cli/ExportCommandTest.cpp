@@ -1,9 +1,12 @@
 #include "CliFixture.h"
+#include "support/GoldenFaults.h"
 #include "support/OwnerSql.h"
 #include "support/ServerListening.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace zr::test {
 namespace {
@@ -152,6 +155,40 @@ TEST_F(ExportCommand, PrintsWhatItWroteAndNeverThePassword) {
     EXPECT_EQ(run.err.find("demo"), std::string::npos);
 }
 
+TEST_F(ExportCommand, WithoutAPasswordInAScriptSaysItIsMissing) {
+    const CliRun run = Export(
+        {"--data", DataSet("0001").string(), "--out", Out("f.xml").string(), "--operator", "11"},
+        {});
+    EXPECT_EQ(run.exitCode, kFailed);
+    EXPECT_NE(run.err.find("the operator's password is missing"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(Out("f.xml")));
+}
+
+// On a terminal the command asks, and what is typed is not shown.
+TEST_F(ExportCommand, AsksForThePasswordOnATerminalWithoutEcho) {
+    const std::string command = "env -u ZENOMU_PASSWORD ZENOMU_APPDATA='" + AppData().string() +
+                                "' '" ZR_BINARY_DIR "/bin/zenomu-rendo-cli' export --data '" +
+                                DataSet("0001").string() + "' --out '" + Out("f.xml").string() +
+                                "' --operator 11";
+    // script gives the command a terminal; the password comes once the prompt is up.
+    const fs::path log = Out("terminal.log");
+    const std::string line = "(sleep 2; printf 'demo\\n') | script -qefc \"" + command + "\" '" +
+                             log.string() + "' >/dev/null 2>&1";
+    const int status = std::system(line.c_str());
+    const std::string terminal = ReadBytes(log);
+    EXPECT_EQ(WEXITSTATUS(status), kWritten) << terminal;
+    EXPECT_NE(terminal.find("Password for operator 11: "), std::string::npos) << terminal;
+    EXPECT_EQ(terminal.find("demo"), std::string::npos) << terminal;
+    EXPECT_TRUE(fs::exists(Out("f.xml")));
+}
+
+TEST_F(ExportCommand, HelpNamesTheTaxChoicesAsWords) {
+    const CliRun run = Run({"export", "--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("excluded|included"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("->"), std::string::npos) << run.out;
+}
+
 class GoldenReference : public CliTest, public ::testing::WithParamInterface<GoldenCase> {};
 
 TEST_P(GoldenReference, IsWrittenByteForByte) {
@@ -163,6 +200,14 @@ TEST_P(GoldenReference, IsWrittenByteForByte) {
     EXPECT_TRUE(ReadBytes(Out(entry.name + ".xml")) == ReadBytes(reference))
         << Out(entry.name + ".xml") << " differs from " << reference
         << " (after an intended change: scripts/update-golden.sh, then read the diff)";
+    // The summary tells what the checks of the written file found; the file stays either way.
+    EXPECT_NE(run.out.find("検算: 一致 "), std::string::npos) << run.out;
+    std::size_t failedLines = 0;
+    for (std::size_t at = run.out.find("[不一致] "); at != std::string::npos;
+         at = run.out.find("[不一致] ", at + 1)) {
+        ++failedLines;
+    }
+    EXPECT_EQ(failedLines, GoldenFaults().at(entry.name).size()) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(, GoldenReference, ::testing::ValuesIn(Golden().cases),
