@@ -1,5 +1,6 @@
 #include "review/HtmlView.h"
 
+#include "export/TextHelpers.h"
 #include "review/StatementView.h"
 
 #include <algorithm>
@@ -48,39 +49,12 @@ tr.shown td { color: #555; }
 }
 )";
 
-std::string Escape(const std::string& text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '\'':
-            escaped += "&#39;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
 std::string DepthClass(int depth) {
     return depth <= 0 ? std::string() : " class=\"d" + std::to_string(std::min(depth, 9)) + "\"";
 }
 
 void Section(const ViewSection& section, std::string& html) {
-    html += "<section class=\"statement\">\n<h2>" + Escape(section.Title) + "</h2>\n";
+    html += "<section class=\"statement\">\n<h2>" + EscapeXmlText(section.Title) + "</h2>\n";
     if (section.Rows.empty()) {
         html += "<p class=\"empty\">（記載なし）</p>\n</section>\n";
         return;
@@ -89,10 +63,10 @@ void Section(const ViewSection& section, std::string& html) {
     for (const ViewRow& row : section.Rows) {
         html += row.Group ? "<tr class=\"group\">" : "<tr>";
         if (!row.Text.empty()) {
-            html += "<td" + DepthClass(row.Depth) + ">" + Escape(row.Label) +
-                    "</td><td class=\"text\">" + Escape(row.Text) + "</td>";
+            html += "<td" + DepthClass(row.Depth) + ">" + EscapeXmlText(row.Label) +
+                    "</td><td class=\"text\">" + EscapeXmlText(row.Text) + "</td>";
         } else {
-            html += "<td" + DepthClass(row.Depth) + ">" + Escape(row.Label) +
+            html += "<td" + DepthClass(row.Depth) + ">" + EscapeXmlText(row.Label) +
                     "</td><td class=\"amount\">" + (row.Amount ? FormatYen(*row.Amount) : "") +
                     "</td>";
         }
@@ -120,7 +94,7 @@ void Checks(const std::vector<CheckResult>& checks, std::string& html) {
     for (const CheckResult& check : checks) {
         const bool compared = check.State != CheckState::Shown || check.Written != check.Expected;
         html += std::string("<tr class=\"") + RowClass(check.State) + "\"><td class=\"state\">" +
-                StateWord(check.State) + "</td><td>" + Escape(check.Title) +
+                StateWord(check.State) + "</td><td>" + EscapeXmlText(check.Title) +
                 "</td><td class=\"amount\">" + FormatYen(check.Written) +
                 "</td><td class=\"amount\">" + (compared ? FormatYen(check.Expected) : "") +
                 "</td><td class=\"amount\">" +
@@ -136,11 +110,11 @@ std::string RenderHtml(const IntermediateFile& file, const std::vector<CheckResu
     const bool failed = AnyFailed(checks);
     std::string html = "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
                        "<title>" +
-                       Escape(FileHeading(file)) + "</title>\n<style>" + kStyle +
-                       "</style>\n</head>\n<body>\n<header>\n<h1>" + Escape(file.Company) +
-                       "</h1>\n<p class=\"year\">事業年度 " + Escape(FiscalYearText(file)) +
+                       EscapeXmlText(FileHeading(file)) + "</title>\n<style>" + kStyle +
+                       "</style>\n</head>\n<body>\n<header>\n<h1>" + EscapeXmlText(file.Company) +
+                       "</h1>\n<p class=\"year\">事業年度 " + EscapeXmlText(FiscalYearText(file)) +
                        "</p>\n<p class=\"verdict " + (failed ? "ng" : "ok") + "\">" +
-                       Escape(ChecksSummary(checks)) +
+                       EscapeXmlText(ChecksSummary(checks)) +
                        (failed ? "（不一致の内容は末尾の検算をご覧ください）" : "") +
                        "</p>\n</header>\n";
     for (const ViewSection& section : BuildView(file)) {

@@ -1,4 +1,5 @@
 #include "export/Cp932XmlEncoding.h"
+#include "export/TextHelpers.h"
 #include "review/IntermediateFile.h"
 
 #include <cerrno>
@@ -21,32 +22,6 @@ std::string_view Name(const xmlNode* node) {
     return reinterpret_cast<const char*>(node->name);
 }
 
-// The writer escapes every text once before the serializer escapes it again; the reader of
-// the file undoes the first escaping, so "&amp;" in the parsed text is the user's "&".
-std::string Unescape(std::string_view text) {
-    static constexpr std::pair<std::string_view, char> kEntities[] = {
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
-    std::string plain;
-    plain.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        bool replaced = false;
-        if (text[i] == '&') {
-            for (const auto& [entity, character] : kEntities) {
-                if (text.substr(i, entity.size()) == entity) {
-                    plain += character;
-                    i += entity.size();
-                    replaced = true;
-                    break;
-                }
-            }
-        }
-        if (!replaced) {
-            plain += text[i++];
-        }
-    }
-    return plain;
-}
-
 std::string RawText(xmlNode* node) {
     xmlChar* content = xmlNodeGetContent(node);
     std::string text = content != nullptr ? reinterpret_cast<const char*>(content) : "";
@@ -54,15 +29,17 @@ std::string RawText(xmlNode* node) {
     return text;
 }
 
+// The writer escapes every text once before the serializer escapes it again, so "&amp;" in the
+// parsed text is the user's "&".
 std::string Text(xmlNode* node) {
-    return Unescape(RawText(node));
+    return UnescapeXmlText(RawText(node));
 }
 
 std::string Attribute(xmlNode* node, const char* name) {
     xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
     std::string text = value != nullptr ? reinterpret_cast<const char*>(value) : "";
     xmlFree(value);
-    return Unescape(text);
+    return UnescapeXmlText(text);
 }
 
 bool HasAttribute(xmlNode* node, const char* name) {
