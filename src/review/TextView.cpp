@@ -41,6 +41,18 @@ public:
             out_ += left + '\n' + Spaces(columns_ - figureWidth) + figure + '\n';
         }
     }
+    // A caption followed by its text on the same line, or the text indented below it when both
+    // do not fit.
+    void Labelled(int depth, const std::string& label, const std::string& text) {
+        const std::string left = Spaces(depth * kIndent) + label;
+        if (label.empty()) {
+            out_ += Spaces((depth + 1) * kIndent) + text + '\n';
+        } else if (DisplayWidth(left) + 2 + DisplayWidth(text) <= columns_) {
+            out_ += left + "  " + text + '\n';
+        } else {
+            out_ += left + '\n' + Spaces((depth + 1) * kIndent) + text + '\n';
+        }
+    }
     void Heading(const std::string& title) {
         out_ += '\n' + title + '\n' + std::string(static_cast<std::size_t>(columns_), '-') + '\n';
     }
@@ -96,10 +108,7 @@ std::string RenderText(const IntermediateFile& file, const std::vector<CheckResu
         }
         for (const ViewRow& row : section.Rows) {
             if (!row.Text.empty()) {
-                if (!row.Label.empty()) {
-                    writer.Line(row.Depth, row.Label, std::string());
-                }
-                writer.Line(row.Depth + 1, row.Text, std::string());
+                writer.Labelled(row.Depth, row.Label, row.Text);
             } else {
                 writer.Line(row.Depth, row.Label, row.Amount ? FormatYen(*row.Amount) : "");
             }

@@ -67,8 +67,11 @@ TEST(View, TextIndentsByGroupAndAlignsAmountsAtTheRightEdge) {
     EXPECT_TRUE(line("    有形固定資産").ends_with(" 120,814,490"));
     EXPECT_TRUE(line("      建物 ").ends_with(" 29,720,000"));
     const std::regex figureAtTheEnd(".*\\S {2,}-?[0-9,]+");
+    // Amounts everywhere but in the notes, whose figures are texts of the user's.
+    bool inNotes = false;
     for (const std::string& text : lines) {
-        if (std::regex_match(text, figureAtTheEnd)) {
+        inNotes = text == "個別注記表" || (inNotes && text != "検算");
+        if (!inNotes && std::regex_match(text, figureAtTheEnd)) {
             EXPECT_EQ(review::DisplayWidth(text), 72) << text;
         }
     }
