@@ -1,6 +1,7 @@
 #include "cli/Terminal.h"
 
 #include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -9,6 +10,18 @@
 #include <unistd.h>
 
 namespace zr::cli {
+namespace {
+
+// The terminal as it was before a hidden line is read, so an interrupt can give the echo back.
+termios savedTerminal{};
+
+void RestoreTerminalAndStop(int signal) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+} // namespace
 
 int TerminalColumns() {
     winsize size{};
@@ -29,18 +42,21 @@ std::optional<std::string> ReadHiddenLine(const std::string& prompt) {
     if (!isatty(STDIN_FILENO)) {
         return std::nullopt;
     }
-    termios saved{};
-    if (tcgetattr(STDIN_FILENO, &saved) != 0) {
+    if (tcgetattr(STDIN_FILENO, &savedTerminal) != 0) {
         return std::nullopt;
     }
-    termios hidden = saved;
+    termios hidden = savedTerminal;
     hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     hidden.c_lflag |= ECHONL;
     std::cerr << prompt << std::flush;
+    const auto previousInterrupt = std::signal(SIGINT, RestoreTerminalAndStop);
+    const auto previousTerminate = std::signal(SIGTERM, RestoreTerminalAndStop);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
     std::string line;
     const bool read = static_cast<bool>(std::getline(std::cin, line));
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+    std::signal(SIGINT, previousInterrupt);
+    std::signal(SIGTERM, previousTerminate);
     if (!read) {
         return std::nullopt;
     }
