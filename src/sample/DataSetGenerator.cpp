@@ -167,18 +167,17 @@ void InsertPeriodTable(fb::Transaction& transaction, const char* table, const Pe
     }
 }
 
-// Each facility of a medical corporation holds part of every opening balance.
-void InsertFacilityOpenings(fb::Transaction& transaction,
-                            const std::map<std::string, std::int64_t>& openings) {
+// The opening balances each facility of a medical corporation holds.
+void InsertFacilityOpenings(
+    fb::Transaction& transaction,
+    const std::map<std::string, std::map<std::string, std::int64_t>>& facilityOpenings) {
     fb::Query insert(transaction);
     insert.Prepare("INSERT INTO SISETU_KAISIZAN(SCODE,KCODE,KAISIZAN) VALUES(:SCODE,:KCODE,:Z)");
-    for (const auto& [kcode, yen] : openings) {
-        const std::int64_t hospital = yen / 10000 * 6000;
-        for (const auto& [facility, part] :
-             {std::pair<const char*, std::int64_t>{"01", hospital}, {"02", yen - hospital}}) {
+    for (const auto& [facility, openings] : facilityOpenings) {
+        for (const auto& [kcode, yen] : openings) {
             insert.SetString("SCODE", facility);
             insert.SetString("KCODE", kcode);
-            insert.SetAmount("Z", Amount::FromYen(part));
+            insert.SetAmount("Z", Amount::FromYen(yen));
             insert.Execute();
         }
     }
@@ -193,7 +192,6 @@ void FillDataSet(fb::Connection& connection, const DataSetProfile& profile, std:
     // Each data set draws from its own sequence, so adding one leaves the others unchanged.
     DataSetRandom random((static_cast<std::uint64_t>(seed) << 16) ^ std::stoul(profile.code));
     const std::vector<ChartAccount> chart = MakeChart(profile);
-    const std::map<std::string, std::int64_t> openings = MakeOpenings(profile, chart, random);
 
     fb::Transaction transaction(connection, fb::TransactionKind::Consistency);
     transaction.Start();
@@ -208,8 +206,8 @@ void FillDataSet(fb::Connection& connection, const DataSetProfile& profile, std:
     PeriodSums beforeEntry;
     PeriodSums previousYear;
     int rec = 0;
-    const std::vector<EquityChange> changes = GenerateJournal(
-        profile, chart, openings, random, profile.mainJournal ? journalLines : kSmallJournalLines,
+    const SampleBooks books = GenerateBooks(
+        profile, chart, random, profile.mainJournal ? journalLines : kSmallJournalLines,
         [&](const JournalLine& line) {
             // The previous year ran at nine tenths of this one, line by line, so it balances.
             AddLine(previousYear, *line.kari, *line.kasi, line.period, line.amount * 9 / 10);
@@ -230,6 +228,7 @@ void FillDataSet(fb::Connection& connection, const DataSetProfile& profile, std:
             journal.SetString("TEKIYOU", line.tekiyou);
             journal.Execute();
         });
+    const std::map<std::string, std::int64_t>& openings = books.openings;
 
     // KAISIZAN is the balance where entry starts: the fiscal-year opening plus what happened
     // before, which the data set keeps only as period totals.
@@ -272,9 +271,9 @@ void FillDataSet(fb::Connection& connection, const DataSetProfile& profile, std:
     InsertPeriodTable(transaction, "ZENKI_ZANDAKA", previousYear);
 
     if (profile.dataType == 3) {
-        InsertFacilityOpenings(transaction, openings);
+        InsertFacilityOpenings(transaction, books.facilityOpenings);
     }
-    WriteDataSetSettings(transaction, profile, chart, changes);
+    WriteDataSetSettings(transaction, profile, chart, books.changes);
     transaction.Commit();
 }
 

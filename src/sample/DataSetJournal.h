@@ -53,18 +53,20 @@ int PeriodOfMonthOffset(int monthOffset); // 0..11 -> 1..3, 5..7, 9..11, 13..15
 // list as the database function ZR_TAXCODE_KAZEI).
 bool IsTaxedCode(int taxCode);
 
-// Fiscal-year opening balances in each account's own direction (balance-sheet accounts only),
-// balanced through the retained-earnings or capital account of the data kind.
-std::map<std::string, std::int64_t> MakeOpenings(const DataSetProfile& profile,
-                                                 const std::vector<ChartAccount>& chart,
-                                                 DataSetRandom& random);
-
-// Generates the year's journal, lineCount lines in all (at least the fixed closing and equity
-// entries), and hands each line to sink in order. Returns the equity changes it booked.
-std::vector<EquityChange> GenerateJournal(const DataSetProfile& profile,
-                                          const std::vector<ChartAccount>& chart,
-                                          const std::map<std::string, std::int64_t>& openings,
-                                          DataSetRandom& random, int lineCount,
-                                          const std::function<void(const JournalLine&)>& sink);
+// The year of the profile's business, kept as its bookkeeper would, with about lineCount
+// journal lines (never fewer than the business's own monthly routine needs): each line is
+// handed to sink in order. The business's figures depend on the seed of random, not on
+// lineCount.
+struct SampleBooks {
+    // Fiscal-year opening balances in each account's own direction (balance-sheet accounts).
+    std::map<std::string, std::int64_t> openings;
+    // The same by facility (medical corporations): facility code, account code, yen.
+    std::map<std::string, std::map<std::string, std::int64_t>> facilityOpenings;
+    // The movements of the net-assets accounts for the statement of changes in net assets.
+    std::vector<EquityChange> changes;
+};
+SampleBooks GenerateBooks(const DataSetProfile& profile, const std::vector<ChartAccount>& chart,
+                          const DataSetRandom& random, int lineCount,
+                          const std::function<void(const JournalLine&)>& sink);
 
 } // namespace zr::sample

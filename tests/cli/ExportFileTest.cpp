@@ -1,4 +1,5 @@
 #include "CliFixture.h"
+#include "ExportedXml.h"
 #include "acclib/StatementLines.h"
 #include "acclib/TdmStatements.h"
 #include "corptax/HojinZeiKabunusiSihonHendouKeisansyo.h"
@@ -7,8 +8,6 @@
 #include "platform/Cp932.h"
 
 #include <cstdlib>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,45 +16,6 @@ namespace zr::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct DocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-using Doc = std::unique_ptr<xmlDoc, DocFree>;
-
-std::string Name(xmlNode* node) {
-    return reinterpret_cast<const char*>(node->name);
-}
-
-std::string Attr(xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-    std::string text = value != nullptr ? reinterpret_cast<const char*>(value) : "";
-    xmlFree(value);
-    return text;
-}
-
-std::string Content(xmlNode* node) {
-    xmlChar* value = xmlNodeGetContent(node);
-    std::string text = value != nullptr ? reinterpret_cast<const char*>(value) : "";
-    xmlFree(value);
-    return text;
-}
-
-std::vector<xmlNode*> Children(xmlNode* node, const std::string& name = {}) {
-    std::vector<xmlNode*> children;
-    for (xmlNode* child = xmlFirstElementChild(node); child != nullptr;
-         child = xmlNextElementSibling(child)) {
-        if (name.empty() || Name(child) == name) {
-            children.push_back(child);
-        }
-    }
-    return children;
-}
-
-xmlNode* Child(xmlNode* node, const std::string& name) {
-    const auto found = Children(node, name);
-    return found.empty() ? nullptr : found.front();
-}
 
 // Every group element with an amount below node, at any depth.
 void CollectGroups(xmlNode* node, std::vector<xmlNode*>& groups) {

@@ -130,15 +130,33 @@ TEST(DataSetContentTest, OnlyTheFirstDataSetGrantsTheClerkRights) {
 TEST(DataSetGeneratorTest, SameSeedGivesTheSameJournalAndAnotherSeedAnother) {
     const char* const journal = "SELECT * FROM SIWAKE ORDER BY REC";
     zr::test::TestFolder folder;
-    DataSetTestDatabase first(folder, "0001", 11, 400, "a.fdb");
-    DataSetTestDatabase again(folder, "0001", 11, 400, "b.fdb");
-    DataSetTestDatabase other(folder, "0001", 12, 400, "c.fdb");
+    DataSetTestDatabase first(folder, "0001", 11, 1000, "a.fdb");
+    DataSetTestDatabase again(folder, "0001", 11, 1000, "b.fdb");
+    DataSetTestDatabase other(folder, "0001", 12, 1000, "c.fdb");
     const auto rows = first.Rows(journal);
-    EXPECT_EQ(rows.size(), 400u);
     EXPECT_EQ(rows, again.Rows(journal));
     EXPECT_NE(rows, other.Rows(journal));
     const char* const openings = "SELECT KCODE, KAISIZAN FROM KAMOKUMST ORDER BY KCODE";
     EXPECT_EQ(first.Rows(openings), again.Rows(openings));
+}
+
+// The journal's length follows the size asked for, the business's figures do not: a longer
+// journal cuts the same year into more, smaller lines.
+TEST(DataSetGeneratorTest, JournalLengthChangesTheLinesNotTheFigures) {
+    const char* const yearFigures =
+        "SELECT K.KNAME, K.KAISIZAN, (SELECT COALESCE(SUM(S.KINGAKU), 0) FROM SIWAKE S "
+        "WHERE S.KASI_KCODE=K.KCODE) FROM KAMOKUMST K WHERE K.KNAME IN "
+        "('製品売上高', '売上高', '材料仕入高', '賃金', '売掛金', '受取手形') ORDER BY K.KCODE";
+    zr::test::TestFolder folder;
+    for (const int lines : {3600, 12000}) {
+        DataSetTestDatabase shorter(folder, "0001", 5, lines / 3, "s" + std::to_string(lines));
+        DataSetTestDatabase longer(folder, "0001", 5, lines, "l" + std::to_string(lines));
+        for (const auto& [db, target] : {std::pair{&shorter, lines / 3}, {&longer, lines}}) {
+            const int count = std::stoi(db->Single("SELECT COUNT(*) FROM SIWAKE"));
+            EXPECT_NEAR(count, target, target / 10) << target;
+        }
+        EXPECT_EQ(shorter.Rows(yearFigures), longer.Rows(yearFigures));
+    }
 }
 
 TEST(DataSetGeneratorTest, RefusesAnExistingFileAndLeavesNothingBehindOnFailure) {

@@ -172,6 +172,30 @@ TEST(FacilityComparisonTest, FacilitiesAddUpToTheWholeCorporation) {
     EXPECT_EQ(careRevenue, Amount()); // inpatient revenue belongs to the hospital only
 }
 
+// Each facility keeps books of its own: it earns and spends, and its opening balance sheet
+// balances.
+TEST(FacilityBooksTest, EachFacilityEarnsSpendsAndOpensBalanced) {
+    zr::test::TestFolder folder;
+    DataSetTestDatabase db(folder, "0002");
+    for (const std::string facility : {"01", "02"}) {
+        const auto sum = [&](const char* side, const char* group) {
+            return Amount::ParseOrZero(db.Single(
+                std::string("SELECT COALESCE(SUM(S.KINGAKU), 0) FROM SIWAKE S JOIN KAMOKUMST K "
+                            "ON K.KCODE=S.") +
+                side + "_KCODE WHERE K.GROUPM1 STARTING WITH '" + group + "' AND S.SCODE='" +
+                facility + "'"));
+        };
+        EXPECT_GT(sum("KASI", "4"), Amount()) << facility << " revenue";
+        EXPECT_GT(sum("KARI", "6"), Amount()) << facility << " expenses";
+        EXPECT_EQ(Amount::ParseOrZero(db.Single(
+                      "SELECT SUM(IIF(K.TAISHAKU IN (1, 4), Z.KAISIZAN, -Z.KAISIZAN)) FROM "
+                      "SISETU_KAISIZAN Z JOIN KAMOKUMST K ON K.KCODE=Z.KCODE WHERE Z.SCODE='" +
+                      facility + "'")),
+                  Amount())
+            << facility << " opening";
+    }
+}
+
 // Entry from the seventh month: the journal starts at period 9, and the earlier months are
 // kept as the fiscal-year opening plus period movements that lead to the entry balance.
 TEST(LateEntryTest, OpeningAndEarlierMovementsLeadToTheEntryBalance) {
