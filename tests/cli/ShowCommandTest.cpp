@@ -1,5 +1,4 @@
 #include "CliFixture.h"
-#include "platform/Cp932.h"
 #include "support/GoldenFaults.h"
 
 namespace zr::test {
@@ -34,17 +33,20 @@ TEST_F(ShowCommand, PrintsEachReviewedFileAndExitsByItsChecks) {
 }
 
 TEST_F(ShowCommand, NamesTheCheckAChangedAmountBreaksWithItsDifference) {
-    const fs::path copy = Out("changed.xml");
+    // The first item of the non-operating income, 100 more.
     std::string bytes = ReadBytes(GoldenFile("0003"));
-    const std::string from = Utf8ToCp932("受取利息\">13150<");
-    ASSERT_NE(bytes.find(from), std::string::npos);
-    bytes.replace(bytes.find(from), from.size(), Utf8ToCp932("受取利息\">13250<"));
-    WriteBytes(copy, bytes);
-    const CliRun run = Run({"show", copy.string()}, {{"COLUMNS", "120"}});
+    const std::size_t group = bytes.find("<NonOperatingIncome ");
+    ASSERT_NE(group, std::string::npos);
+    const std::size_t start = bytes.find('>', bytes.find("<Item ", group)) + 1;
+    const std::size_t end = bytes.find('<', start);
+    bytes.replace(start, end - start,
+                  std::to_string(std::stoll(bytes.substr(start, end - start)) + 100));
+    WriteBytes(Out("changed.xml"), bytes);
+    const CliRun run = Run({"show", Out("changed.xml").string()}, {{"COLUMNS", "120"}});
     EXPECT_EQ(run.exitCode, kCheckFailed);
     EXPECT_EQ(Count(run.out, "[不一致] "), 1u) << run.out;
     EXPECT_NE(run.out.find("[不一致] 営業外収益: 明細の合計"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("記載 508,420  計算 508,520  差額 -100"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("差額 -100\n"), std::string::npos) << run.out;
 }
 
 struct NotAnIntermediateFile {

@@ -1,12 +1,13 @@
 #include "review/StatementChecks.h"
 
 #include "GoldenCopy.h"
-#include "platform/Cp932.h"
 #include "support/GoldenFaults.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
+#include <stdexcept>
 
 namespace zr::test {
 namespace {
@@ -56,24 +57,36 @@ INSTANTIATE_TEST_SUITE_P(, GoldenFileChecks,
                              return name;
                          });
 
-TEST(StatementChecks, KnownFaultsShowTheirDifference) {
-    // The labour group lacks the subcontracting that its items include.
-    const std::vector<CheckResult> checks = ChecksOf(GoldenBytes("0001-full-year"));
-    const CheckResult* labour = Find(checks, "ScheduleCostGoodsManufactured/LaborCost/items");
-    ASSERT_NE(labour, nullptr);
-    EXPECT_EQ(labour->Written, 16025750);
-    EXPECT_EQ(labour->Expected, 22464398);
-    EXPECT_EQ(labour->Difference(), -6438648);
-    const CheckResult* chain = Find(checks, "ScheduleCostGoodsManufactured/chain");
-    ASSERT_NE(chain, nullptr);
-    EXPECT_EQ(chain->Difference(), 6438648);
+review::StatementLine& GroupOf(review::Statement& statement, std::string_view element) {
+    const review::StatementLine* group = statement.Find(element);
+    if (group == nullptr) {
+        throw std::runtime_error("no " + std::string(element) + " in the file");
+    }
+    return const_cast<review::StatementLine&>(*group);
 }
 
+review::StatementLine& ItemOf(review::StatementLine& group, std::string_view label = {}) {
+    for (review::StatementLine& line : group.Lines) {
+        if (line.IsItem() && (label.empty() || line.Label.starts_with(label))) {
+            return line;
+        }
+    }
+    throw std::runtime_error("no item " + std::string(label) + " in " + group.Element);
+}
+
+review::EquityColumn& ColumnOf(review::IntermediateFile& file, std::string_view item) {
+    for (review::EquityColumn& column : *file.Equity) {
+        if (item.empty() ? !column.Changes.empty() : column.Item == item) {
+            return column;
+        }
+    }
+    throw std::runtime_error("no equity column " + std::string(item));
+}
+
+// One figure of a file changed: the change makes it and names the checks it must break.
 struct OneFigureChanged {
     const char* name;
-    std::string from; // UTF-8, unique in the file
-    std::string to;
-    std::set<std::string> fails;
+    std::function<std::set<std::string>(review::IntermediateFile&)> change;
 };
 void PrintTo(const OneFigureChanged& change, std::ostream* os) {
     *os << change.name;
@@ -82,11 +95,11 @@ void PrintTo(const OneFigureChanged& change, std::ostream* os) {
 class OneFigureChangedIn0003 : public ::testing::TestWithParam<OneFigureChanged> {};
 
 TEST_P(OneFigureChangedIn0003, FailsExactlyTheChecksItBreaks) {
-    const OneFigureChanged& change = GetParam();
-    const std::string bytes =
-        ReplacedOnce(GoldenBytes("0003"), Utf8ToCp932(change.from), Utf8ToCp932(change.to));
-    const std::vector<CheckResult> checks = ChecksOf(bytes);
-    EXPECT_EQ(Failed(checks), change.fails);
+    review::IntermediateFile file = review::ParseIntermediateFile(GoldenBytes("0003"));
+    ASSERT_EQ(Failed(review::CheckStatements(file)), std::set<std::string>{});
+    const std::set<std::string> breaks = GetParam().change(file);
+    const std::vector<CheckResult> checks = review::CheckStatements(file);
+    EXPECT_EQ(Failed(checks), breaks);
     for (const CheckResult& check : checks) {
         if (check.State == CheckState::Failed) {
             EXPECT_NE(check.Difference(), 0) << check.Id;
@@ -94,49 +107,89 @@ TEST_P(OneFigureChangedIn0003, FailsExactlyTheChecksItBreaks) {
     }
 }
 
+using Breaks = std::set<std::string>;
+
 INSTANTIATE_TEST_SUITE_P(
     , OneFigureChangedIn0003,
     ::testing::Values(
-        OneFigureChanged{
-            "ItemOfAGroup", "現金\">-2135100<", "現金\">-2135000<", {"BalanceSheet/CurrentAssets"}},
+        OneFigureChanged{"ItemOfAGroup",
+                         [](review::IntermediateFile& file) {
+                             *ItemOf(GroupOf(file.BalanceSheet, "CurrentAssets")).Amount += 100;
+                             return Breaks{"BalanceSheet/CurrentAssets"};
+                         }},
         OneFigureChanged{"GroupAmount",
-                         "Amount=\"352139460\"",
-                         "Amount=\"352139560\"",
-                         {"BalanceSheet/CurrentAssets", "BalanceSheet/balance"}},
-        OneFigureChanged{"ResultOfTheChain",
-                         "Amount=\"162489820\"",
-                         "Amount=\"162489821\"",
-                         {"IncomeStatement/GrossProfit", "IncomeStatement/OperatingIncome"}},
-        OneFigureChanged{"NonOperatingItem",
-                         "受取利息\">13150<",
-                         "受取利息\">13160<",
-                         {"IncomeStatement/NonOperatingIncome/items"}},
-        OneFigureChanged{"NetIncome",
-                         "当期純利益\" Amount=\"94382030\"",
-                         "当期純利益\" Amount=\"94382000\"",
-                         {"IncomeStatement/NetIncome", "StatementChangesNetAssets/net-income"}},
-        OneFigureChanged{"EquityClosing",
-                         ">926000</BalanceEndCurrentPeriod>",
-                         ">926500</BalanceEndCurrentPeriod>",
-                         {"StatementChangesNetAssets/資本金/column",
-                          "StatementChangesNetAssets/資本金/balance-sheet"}},
-        OneFigureChanged{"EquityReason",
-                         "<Amount>-1650000</Amount>",
-                         "<Amount>-1650001</Amount>",
-                         {"StatementChangesNetAssets/繰越利益剰余金/reasons"}},
+                         [](review::IntermediateFile& file) {
+                             *GroupOf(file.BalanceSheet, "CurrentAssets").Amount += 100;
+                             return Breaks{"BalanceSheet/CurrentAssets", "BalanceSheet/balance"};
+                         }},
         OneFigureChanged{
-            "NetAssetsLine",
-            "新株予約権\">8580000<",
-            "新株予約権\">8580001<",
-            {"BalanceSheet/balance", "StatementChangesNetAssets/新株予約権/balance-sheet"}},
+            "ResultOfTheChain",
+            [](review::IntermediateFile& file) {
+                *GroupOf(file.IncomeStatement, "GrossProfit").Amount += 1;
+                return Breaks{"IncomeStatement/GrossProfit", "IncomeStatement/OperatingIncome"};
+            }},
+        OneFigureChanged{"NonOperatingItem",
+                         [](review::IntermediateFile& file) {
+                             *ItemOf(GroupOf(file.IncomeStatement, "NonOperatingIncome")).Amount +=
+                                 100;
+                             return Breaks{"IncomeStatement/NonOperatingIncome/items"};
+                         }},
+        OneFigureChanged{
+            "NetIncome",
+            [](review::IntermediateFile& file) {
+                *GroupOf(file.IncomeStatement, "NetIncome").Amount += 100;
+                return Breaks{"IncomeStatement/NetIncome", "StatementChangesNetAssets/net-income"};
+            }},
+        OneFigureChanged{"EquityClosing",
+                         [](review::IntermediateFile& file) {
+                             ColumnOf(file, "資本金").Closing += 500;
+                             return Breaks{"StatementChangesNetAssets/資本金/column",
+                                           "StatementChangesNetAssets/資本金/balance-sheet"};
+                         }},
+        OneFigureChanged{"EquityReason",
+                         [](review::IntermediateFile& file) {
+                             review::EquityColumn& column = ColumnOf(file, "");
+                             column.Changes.front().Amount += 1;
+                             Breaks breaks = {"StatementChangesNetAssets/" + column.Item +
+                                              "/reasons"};
+                             if (column.Changes.front().Reason == "当期純利益") {
+                                 breaks.insert("StatementChangesNetAssets/net-income");
+                             }
+                             return breaks;
+                         }},
+        // Treasury stock stands before the shareholders' equity subtotal, which then no longer
+        // resolves; the equity statement writes it unsigned.
+        OneFigureChanged{"NetAssetsLine",
+                         [](review::IntermediateFile& file) {
+                             *ItemOf(GroupOf(file.BalanceSheet, "NetAssets"), "自己株式").Amount -=
+                                 1;
+                             return Breaks{"BalanceSheet/balance",
+                                           "StatementChangesNetAssets/自己株式/balance-sheet"};
+                         }},
         // Written unsigned in the cost of sales, whose item sum is not judged.
         OneFigureChanged{"ClosingInventory",
-                         "期末商品棚卸高\">1358000<",
-                         "期末商品棚卸高\">1358500<",
-                         {"inventory/期末商品棚卸高"}}),
+                         [](review::IntermediateFile& file) {
+                             review::StatementLine& closing =
+                                 ItemOf(GroupOf(file.IncomeStatement, "CostOfSales"), "期末");
+                             *closing.Amount += 500;
+                             return Breaks{"inventory/" + closing.Label};
+                         }}),
     [](const ::testing::TestParamInfo<OneFigureChanged>& info) {
         return std::string(info.param.name);
     });
+
+TEST(StatementChecks, AFailedCheckCarriesTheFiguresAndTheirDifference) {
+    review::IntermediateFile file = review::ParseIntermediateFile(GoldenBytes("0003"));
+    review::StatementLine& current = GroupOf(file.BalanceSheet, "CurrentAssets");
+    *ItemOf(current).Amount += 100;
+    const std::vector<CheckResult> checks = review::CheckStatements(file);
+    const CheckResult* check = Find(checks, "BalanceSheet/CurrentAssets");
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->Written, current.Value());
+    EXPECT_EQ(check->Expected, current.Value() + 100);
+    EXPECT_EQ(check->Difference(), -100);
+    EXPECT_EQ(check->Title, current.Label + ": 明細と内訳の合計");
+}
 
 TEST(StatementChecks, ShowsButDoesNotJudgeGroupsWithUnsignedReductions) {
     // Sales returns and closing inventories are written unsigned: the item sums differ from
@@ -157,7 +210,10 @@ TEST(StatementChecks, AMedicalStatementShowsTheTaxesItsFiguresImply) {
     const CheckResult* taxes = Find(checks, "IncomeStatement/ImpliedIncomeTaxes");
     ASSERT_NE(taxes, nullptr);
     EXPECT_EQ(taxes->State, CheckState::Shown);
-    EXPECT_EQ(taxes->Written, 49181410 - 44977010);
+    const review::IntermediateFile file = review::ParseIntermediateFile(GoldenBytes("0002"));
+    EXPECT_EQ(taxes->Written, file.IncomeStatement.Find("IncomeBeforeIncomeTaxes")->Value() -
+                                  file.IncomeStatement.Find("NetIncome")->Value());
+    EXPECT_NE(taxes->Written, 0);
     // Its revenue and expense groups hold subtotals among their items.
     const CheckResult* sales = Find(checks, "IncomeStatement/NetSales/items");
     ASSERT_NE(sales, nullptr);

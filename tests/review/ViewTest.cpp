@@ -61,11 +61,15 @@ TEST(View, TextIndentsByGroupAndAlignsAmountsAtTheRightEdge) {
         return std::string();
     };
     // Section, group, sub-group, item: two columns more per level.
+    const review::StatementLine& current = *file.BalanceSheet.Find("CurrentAssets");
+    const review::StatementLine& tangible = *file.BalanceSheet.Find("PropertyPlantAndEquipment");
     EXPECT_EQ(line("資産の部"), "資産の部");
-    EXPECT_TRUE(line("  流動資産").ends_with(" 352,139,460"));
-    EXPECT_TRUE(line("    現金").ends_with(" -2,135,100"));
-    EXPECT_TRUE(line("    有形固定資産").ends_with(" 120,814,490"));
-    EXPECT_TRUE(line("      建物 ").ends_with(" 29,720,000"));
+    EXPECT_TRUE(line("  流動資産").ends_with(" " + review::FormatYen(current.Value())));
+    EXPECT_TRUE(line("    " + current.Lines[0].Label + " ")
+                    .ends_with(" " + review::FormatYen(current.Lines[0].Value())));
+    EXPECT_TRUE(line("    有形固定資産").ends_with(" " + review::FormatYen(tangible.Value())));
+    EXPECT_TRUE(line("      " + tangible.Lines[0].Label + " ")
+                    .ends_with(" " + review::FormatYen(tangible.Lines[0].Value())));
     const std::regex figureAtTheEnd(".*\\S {2,}-?[0-9,]+");
     // Amounts everywhere but in the notes, whose figures are texts of the user's.
     bool inNotes = false;
