@@ -385,7 +385,10 @@ private:
         target.BSPL = moved.BSPL;
         target.TAISHAKU = moved.TAISHAKU;
         target.KAISIZAN = moved.KAISIZAN;
-        receivable.KAISIZAN += moved.TAISHAKU == 3 ? -moved.KAISIZAN : moved.KAISIZAN;
+        // Openings carry the sign of their own account's nature, so a credit-nature bills
+        // line (discounted or endorsed bills kept against the receivable) lowers the
+        // receivable's opening, as its movements lower the receivable below.
+        receivable.KAISIZAN += IsDebitNature(moved.TAISHAKU) ? moved.KAISIZAN : -moved.KAISIZAN;
         for (int k = -15; k <= 16; ++k) {
             if (k > 0) {
                 receivable.KARI[k] += moved.KARI[k];

@@ -5,6 +5,7 @@
 #include "corptax/HojinZeiDataExport.h"
 #include "data/DbErrorReport.h"
 #include "export/ExportRun.h"
+#include "platform/StopRequest.h"
 #include "platform/UiPort.h"
 #include "review/IntermediateFile.h"
 #include "review/StatementChecks.h"
@@ -156,14 +157,17 @@ int RunExportCommand(const ExportArgs& args) {
     if (!args.appData.empty()) {
         setenv("ZENOMU_APPDATA", fs::absolute(args.appData).c_str(), 1);
     }
-    // A database report that ends the application ends this command as a failure.
-    SetApplicationEnd([] { std::exit(kExitFailed); });
+    // A database report that ends the application stops the work, which then unwinds through
+    // the session's release; what is left is a failure.
     try {
         AppContext context;
         LoadInstallation(context, kAppName);
-        return Export(args, context);
+        const int result = Export(args, context);
+        return DbShutdownStarted() ? kExitFailed : result;
     } catch (const std::exception& error) {
-        return Fail(error.what());
+        // Whatever a stopped run failed with, it failed because it was stopped.
+        return Fail(StopRequested() && !DbShutdownStarted() ? EStopRequested().what()
+                                                            : error.what());
     }
 }
 

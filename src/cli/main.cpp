@@ -1,5 +1,8 @@
 #include "cli/Commands.h"
 #include "cli/ConsoleUi.h"
+#include "fb/Cancel.h"
+#include "platform/StopRequest.h"
+#include "platform/TerminationSignals.h"
 
 #include <CLI/CLI.hpp>
 
@@ -12,6 +15,15 @@ constexpr int kExitBadUsage = 2;
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before the database engine starts its threads, which would otherwise take the signals.
+    zr::TerminationSignals::Block();
+    // Interrupted or told to end, the command stops its work and releases what it holds, as on
+    // any other end; the status then says which signal ended it.
+    zr::TerminationSignals signals([](int) {
+        zr::RequestStop();
+        zr::fb::CancelRunningOperations();
+    });
+
     zr::cli::ConsoleUi console;
     zr::InstallUi(&console);
 
@@ -27,6 +39,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& error) {
         // Help and version requests are successes.
         return app.exit(error) == 0 ? 0 : kExitBadUsage;
+    }
+    if (signals.Received() != 0 && zr::StopRequested()) {
+        return zr::TerminationSignals::ExitStatus(signals.Received());
     }
     return exitCode;
 }

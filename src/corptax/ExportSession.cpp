@@ -8,6 +8,7 @@
 #include "data/LocalSettings.h"
 #include "data/RuntimeEnvironment.h"
 #include "export/ExportRun.h"
+#include "platform/StopRequest.h"
 #include "platform/SystemPaths.h"
 #include "platform/UiPort.h"
 #include "platform/Version.h"
@@ -63,6 +64,8 @@ ExportSession::~ExportSession() {
 }
 
 void ExportSession::Release() {
+    // A stopped run releases what it holds like any other.
+    const ReleaseSection releasing;
     CloseDataSet();
     if (loggedOn_) {
         dm_->DeleteLogonInfo();

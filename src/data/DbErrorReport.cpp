@@ -3,10 +3,11 @@
 #include "data/DbErrorExplanation.h"
 #include "data/ErrorLogFile.h"
 #include "data/TDM.h"
+#include "fb/Cancel.h"
 #include "fb/Error.h"
+#include "platform/StopRequest.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <utility>
@@ -40,11 +41,12 @@ bool shutdownStarted = false;
 bool reconnecting = false;
 std::function<void()> applicationEnd;
 
+// The work under way is stopped, so that it unwinds through its release (the logon
+// registration, the data set, temporary files); ending the process here would skip it.
 void EndApplication() {
+    RequestStop();
     if (applicationEnd) {
         applicationEnd();
-    } else {
-        std::exit(EXIT_FAILURE);
     }
 }
 
@@ -137,6 +139,9 @@ void ReportDbError(TDM& dm, const fb::Error& error, const std::string& where,
         [&error](std::int64_t lost) { return error.HasCode(lost) || error.ErrorCode() == lost; });
 
     std::string text = message;
+    if (fb::CancelledForStop(error)) {
+        text.clear(); // the work was asked to stop; that is no failure to show
+    }
     if (consistency) {
         shutdownStarted = true;
         text = explanation + kShutdownNotice;

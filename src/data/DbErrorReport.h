@@ -18,7 +18,7 @@ class Error;
 // message says so and the application ends. A lost connection (335544721) shows nothing; when
 // allowReconnect, the system and the data connection are closed and opened again, and when that
 // fails the shutdown starts. Once the shutdown has started every report does nothing.
-// An empty message logs only.
+// An empty message logs only, and so does a statement cancelled because a stop was requested.
 void ReportDbError(TDM& dm, const fb::Error& error, const std::string& where,
                    const std::string& message, bool allowReconnect = true);
 
@@ -30,8 +30,10 @@ void ShowErrorDetail(const std::string& message, const std::string& detail,
 // True once a database error report has started the shutdown.
 bool DbShutdownStarted();
 
-// What ending the application means for the program running the core (the wizard closes its main
-// window). Without one the process exits with status 1.
+// What ending the application means for the program running the core besides stopping the work
+// under way (RequestStop, platform/StopRequest.h), which it always does: the wizard closes its
+// main window. The process is never ended from here: the stopped work releases what it holds
+// first.
 void SetApplicationEnd(std::function<void()> end);
 
 } // namespace zr

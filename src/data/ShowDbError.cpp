@@ -3,6 +3,7 @@
 #include "data/DbErrorExplanation.h"
 #include "data/ErrorLogFile.h"
 #include "data/TDM.h"
+#include "fb/Cancel.h"
 #include "fb/Error.h"
 #include "platform/UiPort.h"
 
@@ -22,7 +23,9 @@ void ShowDbError(TDM& dm, const fb::Error& error, const std::string& title) {
                                 ">  SQLCODE<" + std::to_string(error.SqlCode()) + ">" + "\r\n" +
                                 error.what() + "\r" + "\r\n" +
                                 DbErrorExplanation(error.ErrorCode(), error.SqlCode()) + "\r\n";
-    Ui().ShowMessage(message, "", MessageIcon::Error, MessageButtons::Ok);
+    if (!fb::CancelledForStop(error)) {
+        Ui().ShowMessage(message, "", MessageIcon::Error, MessageButtons::Ok);
+    }
 
     const TSystemDef& sys = dm.SysDef();
     const std::vector<std::string> lines = {

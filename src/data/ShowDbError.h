@@ -11,7 +11,8 @@ class Error;
 
 // Shows a database error under title with its codes, its message and the explanation of its
 // code, and keeps it with the program, data and connection details in FB_ERROR.TXT (replaced)
-// and FB_ERROR.LOG (appended) in the installation folder.
+// and FB_ERROR.LOG (appended) in the installation folder. A statement cancelled because a stop
+// was requested is kept only.
 void ShowDbError(TDM& dm, const fb::Error& error, const std::string& title);
 
 } // namespace zr

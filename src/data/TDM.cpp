@@ -3,6 +3,7 @@
 #include "data/DataInfomation.h"
 #include "data/DbErrorReport.h"
 #include "data/JournalCount.h"
+#include "data/LogonMark.h"
 #include "fb/DatabaseName.h"
 #include "fb/Error.h"
 
@@ -29,6 +30,26 @@ constexpr const char* kMyNumberSql = "SELECT MYNUMBER_ADM FROM OPERATOR"
                                      " WHERE (GROUPID=:GROUPID) AND (OPCODE=:OPCODE)";
 // The version this program announces to the logon registration.
 constexpr std::int32_t kLogonAppVersion = 2;
+// The logon takes no longer password; the registration procedure would cut or refuse it.
+constexpr std::size_t kMaxPasswordCharacters = 16;
+constexpr std::int32_t kLogonAlreadyRegistered = -3;
+constexpr std::int32_t kLogonRefused = -1;
+// The registration row as this program marks it, and its removal once it is known to be
+// abandoned: only the row of the computer and time the mark names.
+constexpr const char* kRegistrationSql =
+    "SELECT PCNAME,CAST(LOGONTIME AS VARCHAR(24)) AS LOGONTIME FROM LOGONUSERLIST"
+    " WHERE OPCODE=:OPCODE";
+constexpr const char* kDeleteAbandonedLogon =
+    "DELETE FROM LOGONUSERLIST WHERE OPCODE=:OPCODE AND PCNAME=:PCNAME"
+    " AND CAST(LOGONTIME AS VARCHAR(24))=:LOGONTIME";
+
+std::size_t CharacterCount(const std::string& utf8) {
+    std::size_t count = 0;
+    for (unsigned char c : utf8) {
+        count += (c & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
 
 } // namespace
 
@@ -145,10 +166,62 @@ void TDM::CloseSystem() {
 }
 
 TLogonTestResult TDM::LogonUserTest(std::int32_t opCode, const std::string& password) {
+    SysDef().OpCode = 0;
+    if (CharacterCount(password) > kMaxPasswordCharacters) {
+        return TLogonTestResult{kLogonRefused, 0, 0};
+    }
+    TLogonTestResult result = RunLogonTest(opCode, password);
+    if (result.NUM == kLogonAlreadyRegistered && TakeOverAbandonedLogon(opCode)) {
+        result = RunLogonTest(opCode, password);
+    }
+    return result;
+}
+
+bool TDM::TakeOverAbandonedLogon(std::int32_t opCode) {
+    const TSystemDef& def = SysDef();
+    auto mark =
+        std::make_unique<LogonMark>(IBDatabaseDEF.DatabaseName(), def.GroupId * 10000 + opCode);
+    const auto abandoned = mark->LockAbandoned();
+    if (!abandoned || abandoned->Computer != def.ComputerName) {
+        return false;
+    }
+    fb::TransactionScope scope(IBTransactionDEF);
+    fb::Query q(IBTransactionDEF);
+    q.Prepare(kDeleteAbandonedLogon);
+    q.SetInt("OPCODE", def.GroupId * 10000 + opCode);
+    q.SetString("PCNAME", abandoned->Computer);
+    q.SetString("LOGONTIME", abandoned->LogonTime);
+    const bool removed = q.Execute() == 1;
+    scope.Commit();
+    if (removed) {
+        logonMark_ = std::move(mark);
+    }
+    return removed;
+}
+
+void TDM::MarkLogon(fb::Transaction& transaction) {
+    const TSystemDef& def = SysDef();
+    if (!logonMark_) {
+        logonMark_ = std::make_unique<LogonMark>(IBDatabaseDEF.DatabaseName(), def.OpCode);
+    }
+    try {
+        fb::Query q(transaction);
+        q.Prepare(kRegistrationSql);
+        q.SetInt("OPCODE", def.OpCode);
+        q.Open();
+        if (q.Next() && q.FieldByName("PCNAME").AsString() == def.ComputerName) {
+            logonMark_->Hold({def.ComputerName, q.FieldByName("LOGONTIME").AsString()});
+        }
+    } catch (const fb::Error&) {
+        // A registration list without the computer or the time: nothing to mark, and a later
+        // run cannot take it over either.
+    }
+}
+
+TLogonTestResult TDM::RunLogonTest(std::int32_t opCode, const std::string& password) {
     TSystemDef& def = SysDef();
     TLogonTestResult result;
     fb::TransactionScope scope(IBTransactionDEF);
-    def.OpCode = 0;
     {
         fb::Query q(IBTransactionDEF);
         q.Prepare(kLogonSql);
@@ -189,6 +262,7 @@ TLogonTestResult TDM::LogonUserTest(std::int32_t opCode, const std::string& pass
         } catch (const fb::Error&) {
             // An installation without the column: not an administrator.
         }
+        MarkLogon(IBTransactionDEF);
     }
     scope.Commit();
     return result;

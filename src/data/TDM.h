@@ -17,6 +17,7 @@
 namespace zr {
 
 class BackgroundJournalCount;
+class LogonMark;
 
 // One row of SYSTEMINI.
 struct TSystemIniRec {
@@ -111,11 +112,15 @@ public:
     // Checks an operator's code and password against the system database and registers the
     // logon (LOGONUSERTEST). NUM 0 or 1 also fills OpCode, OpName, JobLevel, LoginCode,
     // OfficeStaff and MyNumberAdmin. Database errors are passed on; a transaction it did not
-    // start is left as found.
+    // start is left as found. A password longer than the logon takes is refused (-1) without
+    // asking the database. A registration this user's program made from this computer and
+    // left behind when it ended without removing it (LogonMark) is removed and the logon run
+    // again; every other registration still refuses (-3).
     TLogonTestResult LogonUserTest(std::int32_t opCode, const std::string& password);
 
     bool fnGetSysDef();
     bool fnPutSysDef();
+    // Removes the operator's logon registration, and this process's mark on it.
     void DeleteLogonInfo();
     bool fnGetAccInfo();
     bool HasDataRights();
@@ -151,6 +156,9 @@ public:
     std::string ShortFileName(const std::string& path);
 
 private:
+    TLogonTestResult RunLogonTest(std::int32_t opCode, const std::string& password);
+    bool TakeOverAbandonedLogon(std::int32_t opCode);
+    void MarkLogon(fb::Transaction& transaction);
     std::string ReadAccTotalName(const std::string& group, const std::string& column);
     TSystemAccount ReadSystemCode(const std::string& name);
     void ReadAccDef1(TACCINF& info);
@@ -164,6 +172,7 @@ private:
     AppContext& context_;
     TEraTable eras_;
     bool dataParams_ = false;
+    std::unique_ptr<LogonMark> logonMark_;
     // Destroyed first: waits for its count before the connections go.
     std::unique_ptr<BackgroundJournalCount> journalCount_;
 };

@@ -1,4 +1,5 @@
 #include "data/DbErrorReport.h"
+#include "data/LogonMark.h"
 #include "data/TDM.h"
 #include "fb/Error.h"
 
@@ -329,6 +330,10 @@ void TDM::DeleteLogonInfo() {
         q.SetInt("OPCODE", SysDef().OpCode);
         q.Execute();
         scope.Commit();
+        if (logonMark_) {
+            logonMark_->Remove();
+            logonMark_.reset();
+        }
     } catch (const fb::Error& error) {
         ReportDbError(*this, error, "TDM.DeleteLogonInfo", kDeleteLogonFailed);
     }

@@ -3,6 +3,7 @@
 #include "export/Cp932XmlEncoding.h"
 #include "export/DataExportError.h"
 #include "export/XmlSaveDoc.h"
+#include "platform/StopRequest.h"
 
 namespace zr {
 
@@ -12,9 +13,14 @@ int RunExport(TComDataExport& exportObject, UiPort& ui) {
         exportObject.SetSystemNode(doc);
         exportObject.SetBasicNode(doc);
         exportObject.SetDataNode(doc);
+        // Work that was asked to stop may have been cut short in a way it did not notice: its
+        // file is never written.
+        ThrowIfStopRequested();
         doc.SaveToFile(exportObject.ExportFile);
         return kExportWritten;
     } catch (const EDataExportError& error) {
+        // What failed was stopped on purpose.
+        ThrowIfStopRequested();
         const std::string text = std::string(error.what()) + "\r" + error.Where + "\r";
         const bool information = error.ErrorCode == kExportErrorEquity;
         ui.ShowMessage(text, exportObject.Caption,

@@ -12,7 +12,8 @@ inline constexpr int kExportFailed = 4;  // an error message was shown
 
 // Writes the whole intermediate file to exportObject.ExportFile. An EDataExportError is shown
 // through ui and turned into its result; any other exception passes on to the caller, with
-// nothing written.
+// nothing written. A stop requested during the run (platform/StopRequest.h) ends it with
+// EStopRequested before the file is written.
 int RunExport(TComDataExport& exportObject, UiPort& ui);
 
 } // namespace zr

@@ -1,5 +1,7 @@
 #include "fb/Connection.h"
 
+#include "fb/Cancel.h"
+#include "fb/DatabaseName.h"
 #include "fb/Master.h"
 #include "fb/Transaction.h"
 #include "fb/Xpb.h"
@@ -36,12 +38,17 @@ void Connection::Open(const std::string& databaseName, const std::string& user,
     if (IsConnected()) {
         throw Error("The connection is already open: " + databaseName_);
     }
+    const bool network = IsNetworkName(databaseName);
+    if (!network && !create) {
+        RefuseUnlessRegularFile(databaseName);
+    }
     Status status;
     Xpb dpb(status, Firebird::IXpbBuilder::DPB);
     dpb.String(isc_dpb_user_name, user)
         .String(isc_dpb_password, password)
         .String(isc_dpb_lc_ctype, kCharacterSet)
-        .Tag(isc_dpb_utf8_filename);
+        .Tag(isc_dpb_utf8_filename)
+        .String(isc_dpb_config, ProvidersConfig(databaseName));
     if (create) {
         dpb.Int(isc_dpb_sql_dialect, 3)
             .Int(isc_dpb_page_size, create->pageSize)
@@ -54,12 +61,24 @@ void Connection::Open(const std::string& databaseName, const std::string& user,
                                                         dpb.Buffer())
                              : provider->attachDatabase(&status, databaseName.c_str(), dpb.Length(),
                                                         dpb.Buffer());
+    } catch (const Error& error) {
+        provider->release();
+        // The engine's own words ("already opened with engine instance") leave the user
+        // guessing.
+        if (error.HasCode(codes::kOpenedByAnotherEngine)) {
+            throw Error("The database " + databaseName +
+                            " is in use by another program: a database of this computer is "
+                            "opened by one program at a time. Try again when it has ended.",
+                        error.Codes(), error.SqlCode());
+        }
+        throw;
     } catch (...) {
         provider->release();
         throw;
     }
     provider->release();
     databaseName_ = databaseName;
+    JoinCancelList(attachment_);
 }
 
 void Connection::Detach() {
@@ -71,6 +90,7 @@ void Connection::Detach() {
     }
     Firebird::IAttachment* attachment = attachment_;
     attachment_ = nullptr;
+    LeaveCancelList(attachment);
     Status status;
     try {
         attachment->detach(&status); // releases the attachment on success

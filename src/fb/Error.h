@@ -36,6 +36,9 @@ constexpr std::int64_t kIoError = 335544344;
 constexpr std::int64_t kLockConflict = 335544345;
 constexpr std::int64_t kUpdateConflict = 335544451;
 constexpr std::int64_t kConnectionLost = 335544721;
+constexpr std::int64_t kCancelled = 335544794;
+// Another process's engine has the file open (stand-alone databases have one user at a time).
+constexpr std::int64_t kOpenedByAnotherEngine = 335545107;
 constexpr std::int64_t kValidationSummary = 335740952;
 } // namespace codes
 

@@ -1,4 +1,5 @@
 #include "fb/Blob.h"
+#include "fb/Cancel.h"
 #include "fb/Connection.h"
 #include "fb/Master.h"
 #include "fb/QueryState.h"
@@ -14,6 +15,9 @@ namespace zr::fb {
 namespace {
 
 constexpr unsigned kDialect = 3;
+// The most bytes a VARCHAR parameter carries; its length travels in 16 bits, and the engine
+// takes no more than this.
+constexpr std::size_t kMaxTextParameterBytes = 32765;
 
 // Releases a reference-counted interface when leaving the scope.
 template <class T> struct Released {
@@ -64,6 +68,13 @@ InputMessage BuildInput(QueryState& q, Status& status) {
         };
         switch (value.kind) {
         case ParamValue::Kind::Text:
+            // A longer text would arrive cut short, and a cut text can compare equal to what
+            // it is not (a password, a key).
+            if (value.bytes.size() > kMaxTextParameterBytes) {
+                throw Error("The text for parameter " + q.paramNames[i] +
+                            " is too long: " + std::to_string(value.bytes.size()) +
+                            " bytes, at most " + std::to_string(kMaxTextParameterBytes) + " fit.");
+            }
             describe(SQL_VARYING, std::max<unsigned>(1, static_cast<unsigned>(value.bytes.size())),
                      0);
             break;
@@ -306,6 +317,7 @@ std::int64_t Query::Execute() {
     if (IsSelect(q.statementType)) {
         throw Error("A SELECT is run with Open: " + q.sql);
     }
+    RefuseWorkAfterStopRequest();
     Firebird::ITransaction* transaction = q.ActiveTransaction();
     Status status;
     InputMessage input = BuildInput(q, status);
@@ -323,6 +335,7 @@ void Query::Open() {
         throw Error("No statement has been prepared.");
     }
     Close();
+    RefuseWorkAfterStopRequest();
     Firebird::ITransaction* transaction = q.ActiveTransaction();
     Status status;
     InputMessage input = BuildInput(q, status);
@@ -335,8 +348,9 @@ bool Query::Next() {
     if (q.cursor == nullptr) {
         throw Error("The query is not open: " + q.sql);
     }
-    Status status;
     q.hasRow = false;
+    RefuseWorkAfterStopRequest();
+    Status status;
     q.hasRow = q.cursor->fetchNext(&status, q.row.data()) == Firebird::IStatus::RESULT_OK;
     return q.hasRow;
 }

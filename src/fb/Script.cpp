@@ -1,5 +1,6 @@
 #include "fb/Script.h"
 
+#include "fb/Cancel.h"
 #include "fb/Connection.h"
 #include "fb/SqlText.h"
 #include "fb/Status.h"
@@ -143,6 +144,7 @@ void Run(Connection& connection, Transaction& transaction, const std::string& sq
         }
         return;
     }
+    RefuseWorkAfterStopRequest();
     if (!transaction.InTransaction()) {
         transaction.Start();
     }

@@ -1,6 +1,7 @@
 #include "fb/Services.h"
 
 #include "fb/Connection.h"
+#include "fb/DatabaseName.h"
 #include "fb/Master.h"
 #include "fb/Text.h"
 #include "fb/Xpb.h"
@@ -92,11 +93,15 @@ std::vector<std::string> Services::ValidateOnline(const std::string& databaseFil
 std::vector<std::string> Services::Run(const std::string& databaseFile, bool online) const {
     const bool local = server_.empty() || server_ == "127.0.0.1";
     const std::string managerName = local ? "service_mgr" : server_ + ":service_mgr";
+    if (local) {
+        RefuseUnlessRegularFile(databaseFile);
+    }
     Status status;
     Xpb attachSpb(status, Firebird::IXpbBuilder::SPB_ATTACH);
     attachSpb.String(isc_spb_user_name, user_)
         .String(isc_spb_password, password_)
-        .Tag(isc_spb_utf8_filename);
+        .Tag(isc_spb_utf8_filename)
+        .String(isc_spb_config, ProvidersConfig(managerName));
 
     std::optional<WaitForRelease> waitForRelease;
     if (local) {

@@ -122,34 +122,39 @@ struct BillsDataSet : OrdinaryDataSet {
     }
 };
 
+// Bills kept against the receivable are credit-nature, whether the chart files them beside the
+// assets (2) or among the credit accounts (3): either way they lower the receivable.
 TEST(LoadTrialBalance, DiscountedAndEndorsedBillsMoveToTheirSlotsOffsetAgainstReceivables) {
-    BillsDataSet data;
-    TrialBalanceRow receivable = AccountRow("1130", "R", 1, "B", 1000);
-    receivable.KAR[0] = Amount::FromYen(300);
-    TrialBalanceRow discounted = AccountRow("1130", "D", 3, "B", 400);
-    discounted.KAS[1] = Amount::FromYen(100);
-    TrialBalanceRow endorsed = AccountRow("1130", "E", 3, "B", 50);
-    data.source.Rows = {receivable, discounted, endorsed};
-    data.Load();
+    for (const int billsNature : {2, 3}) {
+        SCOPED_TRACE(billsNature);
+        BillsDataSet data;
+        TrialBalanceRow receivable = AccountRow("1130", "R", 1, "B", 1000);
+        receivable.KAR[0] = Amount::FromYen(300);
+        TrialBalanceRow discounted = AccountRow("1130", "D", billsNature, "B", 400);
+        discounted.KAS[1] = Amount::FromYen(100);
+        TrialBalanceRow endorsed = AccountRow("1130", "E", billsNature, "B", 50);
+        data.source.Rows = {receivable, discounted, endorsed};
+        data.Load();
 
-    const int r = data.SlotOf("R");
-    const TBALANCE& bills = data.lines[r];
-    EXPECT_EQ(bills.KAISIZAN, Amount::FromYen(1000 - 400 - 50));
-    EXPECT_EQ(bills.RUIKEI[0], Amount::FromYen(550));
-    EXPECT_EQ(bills.RUIKEI[1], Amount::FromYen(850));
-    EXPECT_EQ(bills.RUIKEI[16], Amount::FromYen(750));
-    EXPECT_EQ(data.lines[48].KCODE, "D");
-    EXPECT_EQ(data.lines[48].RUIKEI[16], Amount::FromYen(500));
-    EXPECT_EQ(data.lines[49].KCODE, "E");
-    const TBALANCE& old = data.lines[data.SlotOf("D")];
-    EXPECT_TRUE(old.KAISIZAN.IsZero());
-    EXPECT_TRUE(old.RUIKEI[16].IsZero());
-    EXPECT_EQ(data.KeyOf(data.SlotOf("D")), kHiddenKey);
+        const int r = data.SlotOf("R");
+        const TBALANCE& bills = data.lines[r];
+        EXPECT_EQ(bills.KAISIZAN, Amount::FromYen(1000 - 400 - 50));
+        EXPECT_EQ(bills.RUIKEI[0], Amount::FromYen(550));
+        EXPECT_EQ(bills.RUIKEI[1], Amount::FromYen(850));
+        EXPECT_EQ(bills.RUIKEI[16], Amount::FromYen(750));
+        EXPECT_EQ(data.lines[48].KCODE, "D");
+        EXPECT_EQ(data.lines[48].RUIKEI[16], Amount::FromYen(500));
+        EXPECT_EQ(data.lines[49].KCODE, "E");
+        const TBALANCE& old = data.lines[data.SlotOf("D")];
+        EXPECT_TRUE(old.KAISIZAN.IsZero());
+        EXPECT_TRUE(old.RUIKEI[16].IsZero());
+        EXPECT_EQ(data.KeyOf(data.SlotOf("D")), kHiddenKey);
 
-    data.Calc(7, 1, 16);
-    EXPECT_EQ(data.lines[r].ZANDAKA, Amount::FromYen(750));
-    EXPECT_EQ(data.lines[48].ZANDAKA, Amount::FromYen(500));
-    EXPECT_EQ(data.lines[49].ZANDAKA, Amount::FromYen(50));
+        data.Calc(7, 1, 16);
+        EXPECT_EQ(data.lines[r].ZANDAKA, Amount::FromYen(750));
+        EXPECT_EQ(data.lines[48].ZANDAKA, Amount::FromYen(500));
+        EXPECT_EQ(data.lines[49].ZANDAKA, Amount::FromYen(50));
+    }
 }
 
 TEST(LoadTrialBalance, BillsOnOneAccountMoveOnce) {

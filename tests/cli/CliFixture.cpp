@@ -5,11 +5,13 @@
 #include "support/MasterInstallation.h"
 #include "support/TestFolder.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace zr::test {
@@ -41,6 +43,7 @@ CliRun RunShell(const std::string& commandLine, const fs::path& outputs) {
         std::system((commandLine + " </dev/null >" + Quoted(out) + " 2>" + Quoted(err)).c_str());
     CliRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     run.out = ReadBytes(out);
     run.err = ReadBytes(err);
     return run;
@@ -143,8 +146,8 @@ fs::path CliTest::DataSet(const std::string& code) const {
     return AppData() / kHomeDir / "data" / code;
 }
 
-CliRun CliTest::Run(const std::vector<std::string>& words,
-                    const std::map<std::string, std::string>& env) {
+std::string CliTest::CommandLine(const std::vector<std::string>& words,
+                                 const std::map<std::string, std::string>& env) const {
     std::string line = "env -u ZENOMU_PASSWORD ZENOMU_APPDATA=" + Quoted(AppData()) +
                        " TEMP=" + Quoted(root_ / "out");
     for (const auto& [key, value] : env) {
@@ -154,7 +157,47 @@ CliRun CliTest::Run(const std::vector<std::string>& words,
     for (const std::string& word : words) {
         line += " " + Quoted(word);
     }
-    return RunShell(line, root_);
+    return line;
+}
+
+CliRun CliTest::Run(const std::vector<std::string>& words,
+                    const std::map<std::string, std::string>& env) {
+    return RunShell(CommandLine(words, env), root_);
+}
+
+pid_t CliTest::Start(const std::vector<std::string>& words,
+                     const std::map<std::string, std::string>& env) {
+    // The shell and env replace themselves, so the child's id ends up the command's.
+    const std::string line = "exec " + CommandLine(words, env) + " >" + Quoted(root_ / "stdout") +
+                             " 2>" + Quoted(root_ / "stderr");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (pid < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    return pid;
+}
+
+CliRun CliTest::Finish(pid_t pid, std::chrono::seconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    CliRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    run.out = ReadBytes(root_ / "stdout");
+    run.err = ReadBytes(root_ / "stderr");
+    return run;
 }
 
 CliRun CliTest::Export(const std::vector<std::string>& args,

@@ -2,11 +2,13 @@
 
 #include "support/FileBytes.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace zr::test {
@@ -30,7 +32,8 @@ std::filesystem::path GoldenFile(const std::string& name);
 
 // What a run of zenomu-rendo-cli left.
 struct CliRun {
-    int exitCode = -1;
+    int exitCode = -1; // -1 when it did not exit by itself
+    int signal = 0;    // the signal that ended it, 0 when it exited
     std::string out;
     std::string err;
 };
@@ -53,6 +56,12 @@ protected:
     // another folder, and ZENOMU_PASSWORD only when env gives it.
     CliRun Run(const std::vector<std::string>& words,
                const std::map<std::string, std::string>& env = {});
+    // Starts what Run runs without waiting for it; its output goes to the files OutputsOf
+    // names. Returns the process id of zenomu-rendo-cli itself.
+    pid_t Start(const std::vector<std::string>& words,
+                const std::map<std::string, std::string>& env = {});
+    // Waits for a started process at most timeout (then kills it): its exit, with its output.
+    CliRun Finish(pid_t pid, std::chrono::seconds timeout);
     // Runs "zenomu-rendo-cli export" on the copy with ZENOMU_PASSWORD set (unless given in
     // env) and the arguments given after the export word.
     CliRun Export(const std::vector<std::string>& args,
@@ -62,6 +71,9 @@ protected:
                     const std::vector<std::string>& options = {});
 
 private:
+    std::string CommandLine(const std::vector<std::string>& words,
+                            const std::map<std::string, std::string>& env) const;
+
     std::filesystem::path root_;
 };
 

@@ -59,6 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
                                "データバージョン:9.0.0以降のデータを選択して下さい。"},
                       BadInput{"WrongPassword", "0001", "11", "wrong", "f.xml",
                                "コードまたはパスワードが違います。"},
+                      // Cut to 16 bits of length, it would read "demo".
+                      BadInput{"PasswordLongerThanTheLogonTakes", "0001", "11",
+                               "demo" + std::string(65536, 'x'), "f.xml",
+                               "コードまたはパスワードが違います。"},
                       BadInput{"OperatorCodeBelowTen", "0001", "9", "demo", "f.xml",
                                "コードまたはパスワードが違います。"},
                       BadInput{"OperatorWithoutRights", "0002", "12", "demo", "f.xml",

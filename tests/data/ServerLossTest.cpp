@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 #include "data/DbErrorReport.h"
+#include "platform/StopRequest.h"
 
 #include <chrono>
 #include <cstdio>
@@ -83,14 +84,17 @@ public:
     }
 };
 
+// The application ends by stopping its work, which then releases what it holds; the process is
+// not ended under it.
 TEST_F(ServerLossTest, ServerThatStaysAwayEndsTheApplication) {
     EXPECT_EXIT(
         {
             StderrUi stderrUi;
             InstallUi(&stderrUi);
-            SetApplicationEnd(nullptr); // the process exits
+            SetApplicationEnd(nullptr);
             Server("stop");
             dm->fnGetDataBaseVer();
+            std::exit(StopRequested() ? 1 : 0);
         },
         ::testing::ExitedWithCode(1),
         "\\[box\\]何らかの原因でネットワークが物理的に切断されている か "

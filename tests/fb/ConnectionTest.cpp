@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,51 @@ TEST(DatabaseNameTest, NamesTheServerOnlyForARemoteClientServerDatabase) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MakeDatabaseName(c.envKind, c.server, c.folder, "qdacc.fdb"), c.expected);
+    }
+}
+
+// The engine would block on a FIFO or read a device for ever; the client's fallback to a
+// server on this machine would then block there too.
+TEST(ConnectionTest, OpensOnlyARegularFileOfThisMachine) {
+    test::TempDatabase db;
+    namespace fs = std::filesystem;
+    const fs::path fifo = db.Folder() / "fifo.fdb";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", db.Folder() / "zero.fdb");
+    fs::create_directory(db.Folder() / "folder.fdb");
+    for (const char* name : {"fifo.fdb", "zero.fdb", "folder.fdb"}) {
+        Connection connection;
+        try {
+            connection.Attach((db.Folder() / name).string(), "SYSDBA", "x");
+            ADD_FAILURE() << name << " was opened";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.ErrorCode(), codes::kIoError) << name << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << error.what();
+        }
+    }
+    // A link to a database is a database.
+    fs::create_symlink(db.Path(), db.Folder() / "link.fdb");
+    Connection linked;
+    linked.Attach((db.Folder() / "link.fdb").string(), "SYSDBA", "x");
+    EXPECT_TRUE(linked.IsConnected());
+}
+
+TEST(DatabaseNameTest, TellsNetworkNamesFromPathsOfThisMachine) {
+    const struct {
+        const char* name;
+        bool network;
+    } cases[] = {
+        {"acct-server:/srv/data/qdacc.fdb", true},
+        {"inet://acct-server/srv/data/qdacc.fdb", true},
+        {"acct-server:service_mgr", true},
+        {"/srv/data/qdacc.fdb", false},
+        {"/srv/a:b/qdacc.fdb", false},
+        {"service_mgr", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsNetworkName(c.name), c.network) << c.name;
+        EXPECT_EQ(ProvidersConfig(c.name), c.network ? "Providers=Remote" : "Providers=Engine12")
+            << c.name;
     }
 }
 

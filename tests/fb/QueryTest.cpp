@@ -273,5 +273,38 @@ TEST_F(QueryTest, RefusesWorkWithoutAnActiveTransaction) {
     EXPECT_THROW(q.Next(), Error);
 }
 
+// The length of a text parameter travels in 16 bits: a text of 65,540 bytes would arrive as one
+// of 4 and compare equal to it.
+TEST_F(QueryTest, TextTooLongForAParameterIsRefusedNeverCut) {
+    db.Run("CREATE TABLE L (T VARCHAR(32765) CHARACTER SET OCTETS);"
+           "INSERT INTO L (T) VALUES ('demo');");
+    tr.Start();
+    const std::string longest(32765, 'a');
+    Query insert(tr);
+    insert.Prepare("INSERT INTO L (T) VALUES (:T)");
+    insert.SetBytes("T", longest);
+    insert.Execute();
+    Query stored(tr);
+    stored.Prepare("SELECT OCTET_LENGTH(T) AS N FROM L WHERE T STARTING WITH 'a'");
+    stored.Open();
+    ASSERT_TRUE(stored.Next());
+    EXPECT_EQ(stored.FieldByName("N").AsInt(), 32765);
+
+    const std::string secret = "demo" + std::string(65536, 'x');
+    for (const std::string& text : {std::string(32766, 'a'), secret}) {
+        Query match(tr);
+        match.Prepare("SELECT COUNT(*) AS N FROM L WHERE T=:PASSWORD");
+        match.SetString("PASSWORD", text);
+        try {
+            match.Open();
+            ADD_FAILURE() << text.size() << " bytes were sent";
+        } catch (const Error& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("PASSWORD"), std::string::npos) << message;
+            EXPECT_EQ(message.find("xxxx"), std::string::npos) << "the value is shown";
+        }
+    }
+}
+
 } // namespace
 } // namespace zr::fb

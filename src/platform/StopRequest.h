@@ -1,0 +1,37 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace zr {
+
+// A request that the running work stop at its next step: a termination signal, the window
+// closed during a run, or a database failure that ends the application. Any thread may make
+// it; the work sees it through StopRequested(), ThrowIfStopRequested() and the database layer,
+// which refuses to start a statement once it is made.
+void RequestStop();
+// True once a stop was requested, except inside a ReleaseSection of the calling thread.
+bool StopRequested();
+// Throws EStopRequested when StopRequested().
+void ThrowIfStopRequested();
+// Forgets the request (a program that goes on after a stopped run, and the tests).
+void ClearStopRequest();
+
+class EStopRequested : public std::runtime_error {
+public:
+    EStopRequested();
+};
+
+// What runs inside one on this thread runs even after a stop was requested: releasing what the
+// stopped work held (the logon registration, the data set, temporary files) must not be
+// stopped too.
+class ReleaseSection {
+public:
+    ReleaseSection();
+    ~ReleaseSection();
+    ReleaseSection(const ReleaseSection&) = delete;
+    ReleaseSection& operator=(const ReleaseSection&) = delete;
+    // Whether the calling thread is inside one.
+    static bool Active();
+};
+
+} // namespace zr

@@ -1,0 +1,128 @@
+#include "CliFixture.h"
+#include "platform/IniFile.h"
+#include "platform/SystemPaths.h"
+#include "support/OwnerSql.h"
+
+#include <csignal>
+#include <thread>
+
+namespace zr::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The trial-balance work of the data set turned into a loop that runs for hours, so a run is
+// surely still inside the database engine when the signal comes.
+constexpr const char* kEndlessTrialBalance =
+    "CREATE OR ALTER PROCEDURE SP_SISANHYO_WORK (TAX INTEGER, SCODE VARCHAR(10), "
+    "GCODE VARCHAR(10), JIGYOU INTEGER) AS DECLARE VARIABLE I BIGINT = 0; "
+    "BEGIN WHILE (I < 1000000000000) DO I = I + 1; END";
+
+int DataSetStatus(const fs::path& dataSet) {
+    return IniFile(dataSet / "qdacc.ini").ReadInteger("DATASTS", "STATUS", 0);
+}
+
+struct Interruption {
+    int signal;
+    int exitCode;
+};
+
+void PrintTo(const Interruption& entry, std::ostream* os) {
+    *os << strsignal(entry.signal);
+}
+
+// Runs on a data set whose trial balance never ends.
+class HeldExport : public CliTest {
+protected:
+    // Starts operator 11's export of 0001 into f.xml and returns once the data set is open
+    // (0 when it did not get there).
+    pid_t StartHeld() {
+        RunSqlAsOwner(DataSet("0001") / "qdacc.fdb", kEndlessTrialBalance);
+        const pid_t pid = Start({"export", "--data", DataSet("0001").string(), "--out",
+                                 Out("f.xml").string(), "--operator", "11"},
+                                {{"ZENOMU_PASSWORD", "demo"}});
+        // Opened: the information file says the data set is in use.
+        const auto deadline = std::chrono::steady_clock::now() + 120s;
+        while (DataSetStatus(DataSet("0001")) != 2 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(20ms);
+        }
+        if (DataSetStatus(DataSet("0001")) != 2) {
+            ADD_FAILURE() << "the run did not open the data set: " << Finish(pid, 1s).err;
+            return 0;
+        }
+        std::this_thread::sleep_for(500ms);
+        return pid;
+    }
+    fs::path SystemDatabase() const { return DataSet("0001").parent_path() / "qdaccdef.fdb"; }
+};
+
+class InterruptedExport : public HeldExport, public ::testing::WithParamInterface<Interruption> {};
+
+TEST_P(InterruptedExport, StopsInOrderAndReleasesWhatItHeld) {
+    const pid_t pid = StartHeld();
+    ASSERT_NE(pid, 0);
+    ::kill(pid, GetParam().signal);
+
+    const CliRun run = Finish(pid, 60s);
+    EXPECT_EQ(run.signal, 0) << "ended by signal " << run.signal << "\n" << run.err;
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err;
+    // Said as what it is, not as a database failure.
+    EXPECT_NE(run.err.find("stopped"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("IBXエラーコード"), std::string::npos) << run.err;
+    EXPECT_EQ(DataSetStatus(DataSet("0001")), 1);
+    EXPECT_FALSE(fs::exists(Out("f.xml")));
+    // Nothing but the work copy of the settings, which every run keeps in TEMP.
+    for (const auto& entry : fs::directory_iterator(Out(""))) {
+        EXPECT_EQ(entry.path().filename(), "ZnRendo.ini") << "left behind: " << entry.path();
+    }
+    // The logon registration is gone: the same operator runs again at once.
+    const CliRun next = ExportAs("0002", "next.xml");
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(, InterruptedExport,
+                         ::testing::Values(Interruption{SIGINT, 130}, Interruption{SIGTERM, 143},
+                                           Interruption{SIGHUP, 129}),
+                         [](const ::testing::TestParamInfo<Interruption>& info) {
+                             return std::string(sigabbrev_np(info.param.signal));
+                         });
+
+using KilledExport = HeldExport;
+
+TEST_F(KilledExport, LeavesARegistrationOnlyThisComputerTakesOver) {
+    const pid_t pid = StartHeld();
+    ASSERT_NE(pid, 0);
+    ::kill(pid, SIGKILL);
+    EXPECT_EQ(Finish(pid, 60s).signal, SIGKILL);
+
+    // Held by another computer, the registration still refuses the operator.
+    RunSqlAsOwner(SystemDatabase(), "UPDATE LOGONUSERLIST SET PCNAME='another-pc'");
+    const CliRun refused = ExportAs("0002", "refused.xml");
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("指定したユーザーは既にシステムへログインしているため"),
+              std::string::npos)
+        << refused.err;
+
+    // This computer's, left by a process that is gone: taken over.
+    RunSqlAsOwner(SystemDatabase(), "UPDATE LOGONUSERLIST SET PCNAME='" + ComputerName() + "'");
+    const CliRun next = ExportAs("0002", "next.xml");
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    const CliRun again = ExportAs("0003", "again.xml");
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+}
+
+// One program at a time opens a stand-alone installation's databases.
+TEST_F(HeldExport, ASecondRunOnTheInstallationSaysItIsInUse) {
+    const pid_t pid = StartHeld();
+    ASSERT_NE(pid, 0);
+    const CliRun second = ExportAs("0002", "second.xml");
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(Finish(pid, 60s).exitCode, 143);
+    EXPECT_EQ(second.exitCode, 2);
+    EXPECT_NE(second.err.find("in use by another program"), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find(SystemDatabase().string()), std::string::npos) << second.err;
+}
+
+} // namespace
+} // namespace zr::test
