@@ -165,6 +165,19 @@ CliRun CliTest::Run(const std::vector<std::string>& words,
     return RunShell(CommandLine(words, env), root_);
 }
 
+CliRun CliTest::RunOnTerminal(const std::vector<std::string>& words, const std::string& typed,
+                              const std::map<std::string, std::string>& env) {
+    const fs::path transcript = root_ / "terminal";
+    const std::string line = "(sleep 2; printf '%s' " + Quoted(typed) +
+                             "; sleep 1) | script -qefc " + Quoted(CommandLine(words, env)) + " " +
+                             Quoted(transcript) + " >/dev/null 2>&1";
+    const int status = std::system(line.c_str());
+    CliRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadBytes(transcript);
+    return run;
+}
+
 pid_t CliTest::Start(const std::vector<std::string>& words,
                      const std::map<std::string, std::string>& env) {
     // The shell and env replace themselves, so the child's id ends up the command's.

@@ -3,10 +3,9 @@
 #include "support/OwnerSql.h"
 #include "support/ServerListening.h"
 
-#include <cstdlib>
+#include <csignal>
 #include <fstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 namespace zr::test {
 namespace {
@@ -170,20 +169,20 @@ TEST_F(ExportCommand, WithoutAPasswordInAScriptSaysItIsMissing) {
 
 // On a terminal the command asks, and what is typed is not shown.
 TEST_F(ExportCommand, AsksForThePasswordOnATerminalWithoutEcho) {
-    const std::string command = "env -u ZENOMU_PASSWORD ZENOMU_APPDATA='" + AppData().string() +
-                                "' '" ZR_BINARY_DIR "/bin/zenomu-rendo-cli' export --data '" +
-                                DataSet("0001").string() + "' --out '" + Out("f.xml").string() +
-                                "' --operator 11";
-    // script gives the command a terminal; the password comes once the prompt is up.
-    const fs::path log = Out("terminal.log");
-    const std::string line = "(sleep 2; printf 'demo\\n') | script -qefc \"" + command + "\" '" +
-                             log.string() + "' >/dev/null 2>&1";
-    const int status = std::system(line.c_str());
-    const std::string terminal = ReadBytes(log);
-    EXPECT_EQ(WEXITSTATUS(status), kWritten) << terminal;
-    EXPECT_NE(terminal.find("Password for operator 11: "), std::string::npos) << terminal;
-    EXPECT_EQ(terminal.find("demo"), std::string::npos) << terminal;
+    const std::vector<std::string> words = {
+        "export",     "--data", DataSet("0001").string(), "--out", Out("f.xml").string(),
+        "--operator", "11"};
+    const CliRun run = RunOnTerminal(words, "demo\n");
+    EXPECT_EQ(run.exitCode, kWritten) << run.out;
+    EXPECT_NE(run.out.find("Password for operator 11: "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("demo"), std::string::npos) << run.out;
     EXPECT_TRUE(fs::exists(Out("f.xml")));
+
+    // Interrupted while it asks, it ends at once as an interrupted command does.
+    const CliRun interrupted = RunOnTerminal(words, "\x03");
+    EXPECT_EQ(interrupted.exitCode, 128 + SIGINT) << interrupted.out;
+    EXPECT_EQ(interrupted.out.find("Intermediate file written"), std::string::npos);
+    EXPECT_EQ(interrupted.out.find("password is missing"), std::string::npos) << interrupted.out;
 }
 
 TEST_F(ExportCommand, HelpNamesTheTaxChoicesAsWords) {
