@@ -20,7 +20,7 @@ struct MultiLayoutMode {
 // Loads the trial balance of a medical corporation with business divisions: the total lines of
 // the multi-business layout (divisions without a facility hidden), its accounts from slot 61 and
 // the sorted Order. Scope kinds: 0 whole, 1 division, 2 facility, 3 department, 4 department
-// group, 5 facility group. Data-access errors are shown and end the load without raising.
+// group, 5 facility group. A data-access error is shown once and raised again.
 void LoadMultiTrialBalance(const StatementContext& context, std::vector<TBALANCE>& lines,
                            std::vector<TQSORT>& order, const std::string& scopeCode,
                            const std::string& departmentCode, int taxMode, int scopeKind,
@@ -28,7 +28,7 @@ void LoadMultiTrialBalance(const StatementContext& context, std::vector<TBALANCE
 
 // Computes a period range and the multi-business totals for a calculation type (a division
 // flag 1, 2, 4, 8, or 0, 16, 255 for the whole corporation). A range outside 1-16 is refused
-// with std::out_of_range.
+// with std::out_of_range. A failing name look-up is shown once and raised again.
 void CalcMultiTrialBalance(const StatementContext& context, std::vector<TBALANCE>& lines,
                            int noOpening, int rangeKind, int firstPeriod, int lastPeriod,
                            int calcType);

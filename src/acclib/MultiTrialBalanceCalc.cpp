@@ -159,9 +159,9 @@ private:
                 if (started) {
                     source.RollbackDataTransaction();
                 }
-                if (!source.ShowDataError(error, kNameLookupTitle)) {
-                    throw;
-                }
+                // A line named from a failing database would be written under a wrong name.
+                source.ShowDataError(error, kNameLookupTitle);
+                throw;
             }
         }
     }

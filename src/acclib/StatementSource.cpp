@@ -14,9 +14,10 @@ void LoadInSnapshot(StatementSource& source, const std::function<void()>& load) 
         source.CommitSnapshot();
     } catch (const std::exception& error) {
         source.RollbackSnapshot();
-        if (!source.ShowDataError(error, kLoadErrorTitle)) {
-            throw;
-        }
+        // Shown here, where its details are known, and still raised: lines half filled from a
+        // database that failed must never be taken for the data set's figures.
+        source.ShowDataError(error, kLoadErrorTitle);
+        throw;
     }
 }
 

@@ -111,8 +111,8 @@ public:
 };
 
 // Runs a load in the source's snapshot transaction: committed when the load completes; on a
-// failure rolled back and shown once as a data error, or passed on when the source cannot
-// show it.
+// failure rolled back, shown once when it is a data error, and raised again in every case, so
+// the caller never goes on with what was filled before the failure.
 void LoadInSnapshot(StatementSource& source, const std::function<void()>& load);
 
 } // namespace zr

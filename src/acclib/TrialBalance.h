@@ -19,8 +19,8 @@ struct LayoutMode {
 // Loads the trial balance of an ordinary data set (corporation or sole proprietor): the total
 // lines of the layout, one line per account behind them from slot FirstLine, display-order keys
 // and the sorted Order. In the closing mode scopeKind carries the closing variant (10, 20, 30).
-// Data-access errors are shown and end the load without raising; the lines then hold what was
-// filled.
+// A data-access error is shown once and raised again: lines filled only in part are never
+// figures to go on with.
 void LoadTrialBalance(const StatementContext& context, std::vector<TBALANCE>& lines,
                       std::vector<TQSORT>& order, const std::string& scopeCode,
                       const std::string& departmentCode, int taxMode, int scopeKind, int layoutMode,

@@ -16,6 +16,9 @@ void AddSampleCommands(CLI::App& app, int& exitCode);
 // export: the intermediate file of one data set without a window.
 void AddExportCommands(CLI::App& app, int& exitCode);
 
+// list: the data list as the data selection shows it.
+void AddListCommands(CLI::App& app, int& exitCode);
+
 // show: the statements of an intermediate file and their checks.
 void AddShowCommands(CLI::App& app, int& exitCode);
 } // namespace zr::cli

@@ -1,9 +1,13 @@
+#include "cli/CommandSetup.h"
 #include "cli/Commands.h"
 #include "cli/Terminal.h"
 #include "corptax/ExportSession.h"
 #include "corptax/ExportSummary.h"
+#include "corptax/ExportTarget.h"
 #include "corptax/HojinZeiDataExport.h"
+#include "data/DataValidation.h"
 #include "data/DbErrorReport.h"
+#include "data/SharedDataUse.h"
 #include "export/ExportRun.h"
 #include "platform/StopRequest.h"
 #include "platform/UiPort.h"
@@ -30,7 +34,6 @@ constexpr int kExitWritten = 0;
 constexpr int kExitStopped = 1; // the export stopped with an information message
 constexpr int kExitFailed = 2;
 
-constexpr const char* kAppName = "zenomu-rendo-cli";
 // Scripts pass the operator's password here rather than on the command line, where every
 // process listing shows it.
 constexpr const char* kPasswordVariable = "ZENOMU_PASSWORD";
@@ -107,14 +110,42 @@ std::optional<std::string> Password(const ExportArgs& args) {
     return ReadHiddenLine("Password for operator " + std::to_string(*args.opCode) + ": ");
 }
 
+// The local working folder of a shared data set named by its folder on the share: the wizard
+// never opens a data set on the share itself. Any other folder stays as it is.
+std::string LocalFolderOf(TDataSentakuListCtl& list, const std::string& folder) {
+    if (list.Execute()) {
+        for (const TDataSentakuRec& entry : list.Items()) {
+            if (entry.NETDRIVE == 1 && fs::path(entry.PASNAME) == fs::path(folder)) {
+                return entry.LocalPath;
+            }
+        }
+    }
+    return folder;
+}
+
+// Sends a received data set back once the run ends, on every path, after its closing.
+struct GiveBackAtEnd {
+    ExportSession& session;
+    TSharedDataUse& shared;
+    ~GiveBackAtEnd() {
+        session.CloseDataSet();
+        if (shared.GiveBack() != kShareDone) {
+            std::cerr << "export: the data set stays held here; it was not sent back to the "
+                         "shared server\n";
+        }
+    }
+};
+
 int Export(const ExportArgs& args, AppContext& context) {
     const fs::path outFile = fs::absolute(args.out);
-    CheckExportTarget(outFile);
     if (!args.server.empty()) {
         UseDatabaseServer(context, args.server);
     }
     // A server resolves the folder on its own machine; this machine's folders are absolute.
     const std::string folder = args.server.empty() ? fs::absolute(args.data).string() : args.data;
+    // Known before the check, which keeps the data set's own files out of the export's reach.
+    context.SystemDef.DataPath = folder;
+    CheckExportTarget(outFile, context);
     const std::optional<std::string> password = Password(args);
     if (!password) {
         return Fail(std::string("the operator's password is missing: set $") + kPasswordVariable +
@@ -126,10 +157,29 @@ int Export(const ExportArgs& args, AppContext& context) {
     exportObject.ExportFile = outFile.string();
     ExportSession session(context);
     session.LogOn(*args.opCode, *password);
-    session.OpenDataSet(folder, exportObject.RequiredVersion);
+    TDM& dm = session.Dm();
+    // As the wizard's main form does: a data set is verified before it is sent back.
+    dm.DataCheckHook = [&dm](const std::string& server, const std::string& checked, bool quiet) {
+        return HostDataCheck(dm, server, checked, quiet);
+    };
+    TSharedDataUse shared(dm);
+    const std::string dataPath = LocalFolderOf(shared.List(), folder);
+    std::optional<GiveBackAtEnd> giveBack;
+    if (context.EnvKind == EnvKind::StandAlone) {
+        // Nobody is there to tick the selection's check box: this command receives and sends
+        // back, for this run only.
+        context.SystemDef.ShareAutoKeep = 1;
+        context.SystemDef.DataPath = dataPath;
+        std::string savedDataPath = dataPath;
+        if (shared.PrepareForUse(savedDataPath) != kShareDone) {
+            throw EExportSetupError("the data set could not be received from the shared server");
+        }
+        giveBack.emplace(session, shared);
+    }
+    session.OpenDataSet(dataPath, exportObject.RequiredVersion);
 
     const TACCINF& info = session.AccInf();
-    CopyDataSetValues(info, folder, exportObject);
+    CopyDataSetValues(info, dataPath, exportObject);
     const PeriodRange year = WholeYear(info);
     const PeriodRange range =
         SettlePeriodRange(info, {args.from.value_or(year.Start), args.to.value_or(year.End)});
@@ -154,14 +204,11 @@ int RunExportCommand(const ExportArgs& args) {
     if (args.from && args.to && *args.from > *args.to) {
         return Fail("--from must not lie after --to");
     }
-    if (!args.appData.empty()) {
-        setenv("ZENOMU_APPDATA", fs::absolute(args.appData).c_str(), 1);
-    }
     // A database report that ends the application stops the work, which then unwinds through
     // the session's release; what is left is a failure.
     try {
         AppContext context;
-        LoadInstallation(context, kAppName);
+        LoadCommandInstallation(context, args.appData);
         const int result = Export(args, context);
         return DbShutdownStarted() ? kExitFailed : result;
     } catch (const std::exception& error) {

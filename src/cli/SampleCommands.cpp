@@ -38,6 +38,19 @@ void Report(const sample::SampleInstallation& installation) {
                   << dataSet.companyName << " (" << DataTypeWord(dataSet.dataType)
                   << ", data version " << dataSet.version << ")\n";
     }
+    if (!installation.sharedDataSets.empty()) {
+        std::cout << "  data sets on the shared server (received into their local folder when "
+                     "used):\n";
+    }
+    for (const auto& shared : installation.sharedDataSets) {
+        std::cout << "    " << shared.rec << "  " << shared.shareFolder.string() << "  "
+                  << shared.companyName << (shared.gassan != 0 ? " (merged, children " : "");
+        for (std::size_t i = 0; i < shared.children.size(); ++i) {
+            std::cout << (i > 0 ? ", " : "") << shared.children[i].filename().string();
+        }
+        std::cout << (shared.gassan != 0 ? ")" : "") << " -> " << shared.localFolder.string()
+                  << '\n';
+    }
     std::cout << "  operators:\n";
     for (const auto& op : sample::SampleOperators()) {
         std::cout << "    " << op.code << "  " << op.name << " (job level " << op.jobLevel

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     zr::cli::AddSampleCommands(app, exitCode);
     zr::cli::AddExportCommands(app, exitCode);
+    zr::cli::AddListCommands(app, exitCode);
     zr::cli::AddShowCommands(app, exitCode);
 
     try {

@@ -59,27 +59,25 @@ void TChukihyoRendoIO::Load(int templateId, int mode) {
             }
         }
     };
-    try {
-        fb::TransactionScope scope(dm_.IBTransactionDAT);
-        fb::Query notes(dm_.IBTransactionDAT);
-        notes.Prepare(kNotesSql);
-        notes.SetInt("FRENDO_ID", templateId_);
-        notes.Open();
-        while (notes.Next()) {
-            const std::string key = notes.FieldByName("FXBRL_KEY").AsString();
-            const std::string value = notes.FieldByName("FVALUE").AsString();
-            for (const TChukihyoRendoRec& rec : table) {
-                // The root is the block element itself.
-                if (rec.Depth > 0 && applies(rec) && rec.XbrlKey == key) {
-                    add(rec, value);
-                }
+    // A read that fails passes on: a notes block written from part of the notes would be
+    // taken for the whole of them.
+    fb::TransactionScope scope(dm_.IBTransactionDAT);
+    fb::Query notes(dm_.IBTransactionDAT);
+    notes.Prepare(kNotesSql);
+    notes.SetInt("FRENDO_ID", templateId_);
+    notes.Open();
+    while (notes.Next()) {
+        const std::string key = notes.FieldByName("FXBRL_KEY").AsString();
+        const std::string value = notes.FieldByName("FVALUE").AsString();
+        for (const TChukihyoRendoRec& rec : table) {
+            // The root is the block element itself.
+            if (rec.Depth > 0 && applies(rec) && rec.XbrlKey == key) {
+                add(rec, value);
             }
         }
-        notes.Close();
-        scope.Commit();
-    } catch (const std::exception&) {
-        // The block is written from what was read before the failure.
     }
+    notes.Close();
+    scope.Commit();
 }
 
 std::string TChukihyoRendoIO::FormatValue(const TChukihyoRendoRec& entry) {

@@ -44,7 +44,7 @@ public:
     explicit TChukihyoRendoIO(TDM& dm) : dm_(dm) {}
 
     // Fills the list with the stored items of the template and their groups, each key once.
-    // Errors end the loading silently; what was loaded stays.
+    // Database errors pass on (the transaction it started rolled back).
     void Load(int templateId, int mode);
     int Count() const { return static_cast<int>(list_.size()); }
     TChukihyoRendoRec Get(int index) const { return list_.at(static_cast<std::size_t>(index)); }

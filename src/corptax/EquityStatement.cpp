@@ -1,8 +1,10 @@
 #include "corptax/EquityStatement.h"
 
 #include "acclib/StatementLayout.h"
+#include "corptax/ExportMessages.h"
 #include "corptax/HojinZeiKabunusiSihonHendouKeisansyo.h"
 #include "data/TDM.h"
+#include "export/DataExportError.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "platform/UiPort.h"
@@ -92,6 +94,31 @@ THojinZeiKabunusiSisanItemValue& StatementItem(TEquityStatement& statement,
     return statement.Items.back();
 }
 
+// Where an account's postings of the year lie against the computed periods.
+enum class Postings {
+    InsideOnly, // also when the account has none
+    OutsideOnly,
+    InsideAndOutside,
+};
+
+constexpr int kFirstPeriodOfYear = 1;
+constexpr int kLastPeriodOfYear = 16;
+
+Postings PostingsOf(const TBALANCE& line, int firstPeriod, int lastPeriod) {
+    bool inside = false;
+    bool outside = false;
+    for (int period = kFirstPeriodOfYear; period <= kLastPeriodOfYear; ++period) {
+        if (line.KARI[period].IsZero() && line.KASI[period].IsZero()) {
+            continue;
+        }
+        (period >= firstPeriod && period <= lastPeriod ? inside : outside) = true;
+    }
+    if (inside && outside) {
+        return Postings::InsideAndOutside;
+    }
+    return outside ? Postings::OutsideOnly : Postings::InsideOnly;
+}
+
 // Adds the change records of one account line (group code, sub-record) to its item.
 class ChangeCollector {
 public:
@@ -102,8 +129,10 @@ public:
         records_.Prepare(kChangeRecordsSql);
     }
 
-    void Collect(const std::string& code, std::int32_t subRec,
-                 THojinZeiKabunusiSisanItemValue& item) {
+    // The records count only as far as the account's postings lie in the computed periods; the
+    // period's net income always joins the retained earnings.
+    void Collect(const std::string& code, std::int32_t subRec, Postings postings,
+                 const std::string& accountName, THojinZeiKabunusiSisanItemValue& item) {
         if (!HasAccount(code, subRec)) {
             return;
         }
@@ -114,8 +143,15 @@ public:
         while (records_.Next()) {
             const THojinZeiWariateItem* reason =
                 FindReason(std::to_string(records_.FieldByName("REC").AsInt()));
-            if (reason == nullptr) {
+            if (reason == nullptr || postings == Postings::OutsideOnly) {
                 continue;
+            }
+            if (postings == Postings::InsideAndOutside) {
+                records_.Close();
+                throw EDataExportError(kEquityPartOfYearHead +
+                                           std::string(kEquityPartOfYearAccount) + accountName +
+                                           kEquityPartOfYearTail,
+                                       "", kExportErrorEquity);
             }
             const Amount amount = records_.FieldByName("KINGAKU").AsAmount();
             THojinZeiHendouJiyuuItemValue& change = ChangeEntry(item, TargetReason(*reason));
@@ -164,7 +200,7 @@ Amount NetIncome(const StatementLayout& layout, const std::vector<TBALANCE>& lin
 
 void BuildItems(TDM& dm, const Keisansyo& settings, const StatementLayout& layout,
                 const std::vector<TBALANCE>& lines, const std::vector<TQSORT>& order,
-                TEquityStatement& statement) {
+                int firstPeriod, int lastPeriod, TEquityStatement& statement) {
     fb::TransactionScope scope(dm.IBTransactionDAT);
     ChangeCollector collector(dm, settings, NetIncome(layout, lines));
     // The n-th line of a statement code belongs to the n-th account of that group.
@@ -191,7 +227,8 @@ void BuildItems(TDM& dm, const Keisansyo& settings, const StatementLayout& layou
         item.KamokuName = account->Name;
         item.BalanceEndPreviousPeriod += line.ZENZAN;
         if (!Keisansyo::IsFreeItem(account->WariateIndex)) {
-            collector.Collect(line.GROUPM1, account->SubRec, item);
+            collector.Collect(line.GROUPM1, account->SubRec,
+                              PostingsOf(line, firstPeriod, lastPeriod), account->Name, item);
         }
         item.BalanceEndCurrentPeriod += line.ZANDAKA;
         if (item.Changes.empty()) {
@@ -230,17 +267,21 @@ bool CheckPairs(const TEquityStatement& statement) {
 
 int MakeEquityStatement(TDM& dm, const std::filesystem::path& workCopy,
                         const StatementLayout& layout, const std::vector<TBALANCE>& lines,
-                        const std::vector<TQSORT>& order, TEquityStatement& statement) {
+                        const std::vector<TQSORT>& order, int firstPeriod, int lastPeriod,
+                        TEquityStatement& statement) {
     Keisansyo settings;
-    settings.LoadKamoku(dm);
-    settings.LoadJiyuu(dm);
+    // The loads have shown their error; a statement built from the accounts read before it
+    // would be written as if it were whole.
+    if (!settings.LoadKamoku(dm) || !settings.LoadJiyuu(dm)) {
+        return kEquityLoadFailed;
+    }
     settings.LoadSettings(workCopy);
     statement.SakuseiKubun = settings.SakuseiKubun;
     statement.Items.clear();
     if (settings.SakuseiKubun == 0) {
         return kEquityBuilt;
     }
-    BuildItems(dm, settings, layout, lines, order, statement);
+    BuildItems(dm, settings, layout, lines, order, firstPeriod, lastPeriod, statement);
     return CheckPairs(statement) ? kEquityBuilt : kEquityCheckFailed;
 }
 

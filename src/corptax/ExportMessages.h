@@ -11,4 +11,15 @@ inline constexpr const char* kEquityMismatchMessage =
     "ウィザード画面の[戻る]ボタンで設定ページに戻り、不整合項目を見直して下さい。\r\r"
     "見直さずに終了するには、ウィザード画面の[キャンセル]ボタンを押してください。";
 
+// A part of the year with an equity account that moved inside and outside it: the change
+// records hold the year's totals, so the part's changes of that account cannot be told.
+inline constexpr const char* kEquityPartOfYearHead =
+    "株主資本等変動計算書を作成できません。\r"
+    "変動事由の金額は年度の合計で記録されていますが、次の勘定科目は計算する期間の内と外の両方で"
+    "動いているため、期間の変動額が分かりません。\r\r";
+inline constexpr const char* kEquityPartOfYearAccount = "勘定科目: ";
+inline constexpr const char* kEquityPartOfYearTail =
+    "\r\rウィザード画面の[戻る]ボタンで設定ページに戻り、「株主資本等変動計算書を作成する」の"
+    "チェックを外すか、年度の全期間を計算して下さい。";
+
 } // namespace zr

@@ -13,8 +13,6 @@
 #include "platform/UiPort.h"
 #include "platform/Version.h"
 
-#include <sys/stat.h>
-
 namespace zr {
 namespace {
 
@@ -181,21 +179,6 @@ void CommitConditions(const TACCINF& info, PeriodRange range, int taxMode,
     exportObject.EndPeriod = range.End;
     exportObject.LastPeriod = info.EndPeriodNo;
     exportObject.TaxMode = taxMode != 0 ? 1 : 0;
-}
-
-void CheckExportTarget(const fs::path& file) {
-    std::error_code error;
-    const fs::path folder = fs::absolute(file, error).parent_path();
-    if (file.filename().empty() || fs::is_directory(file, error)) {
-        throw EExportSetupError("the output file names a folder: " + file.string());
-    }
-    if (!fs::is_directory(folder, error)) {
-        throw EExportSetupError("the output folder does not exist: " + folder.string());
-    }
-    struct stat info {};
-    if (::stat(file.c_str(), &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        throw EExportSetupError("the output file is read-only: " + file.string());
-    }
 }
 
 int RunCorpTaxExport(ExportSession& session, THojinZeiDataExport& exportObject, UiPort& ui) {

@@ -79,13 +79,15 @@ public:
     // EExportSetupError.
     void OpenDataSet(const std::string& folder, const std::string& requiredVersion);
 
+    // Closes the open data set with its use recorded (nothing when none is open).
+    void CloseDataSet();
+
     TDM& Dm() { return *dm_; }
     TdmStatements& Statements() { return *statements_; }
     const TACCINF& AccInf() const { return context_.AccInf; }
     const std::string& DataFolder() const { return dataFolder_; }
 
 private:
-    void CloseDataSet();
     void Release();
 
     AppContext& context_;
@@ -124,18 +126,14 @@ void CopyDataSetValues(const TACCINF& info, const std::string& dataPath,
 void CommitConditions(const TACCINF& info, PeriodRange range, int taxMode,
                       TComDataExport& exportObject);
 
-// Refuses an output file the export must not write: a folder that does not exist, a name that
-// is a folder, or an existing file that carries no write permission (its owner made it
-// read-only; the export would otherwise replace it, since it writes a new file and renames it).
-// Throws EExportSetupError.
-void CheckExportTarget(const std::filesystem::path& file);
-
 // The run on the wizard's last page over the session's data set: the work copy of the
 // wizard settings is prepared from the data set, the equity statement's accounts and reasons
 // are read with their stored assignments (unassigned ones get the automatic assignment) and
 // written back to the work copy, the export runs, and the work copy is stored into the data
 // set whatever the export's result. Returns RunExport's result; a failure to read the
-// accounts or reasons (shown already) is kExportFailed. Settings-store errors pass on.
+// accounts or reasons (shown already) is kExportFailed. Settings-store errors and database
+// errors that the builders do not turn into an export error (reading the notes, collecting the
+// equity changes) pass on, with nothing written.
 int RunCorpTaxExport(ExportSession& session, THojinZeiDataExport& exportObject, UiPort& ui);
 
 } // namespace zr

@@ -23,9 +23,11 @@ int THojinZeiDataMake::Build(TXmlSaveDoc& doc, TDM& dm, const std::filesystem::p
     if (DataKind == 1) {
         MakeManufacturingCost();
         if (EquityFlag == 1) {
-            Status = MakeEquityStatement(dm, workCopy, layout_, Lines, Order, Equity);
+            // The computation counts periods from 1.
+            Status = MakeEquityStatement(dm, workCopy, layout_, Lines, Order, StartPeriod + 1,
+                                         EndPeriod + 1, Equity);
             EquityFlag = Equity.SakuseiKubun;
-            if (Status == kBuildEquityMismatch) {
+            if (Status != kEquityBuilt) {
                 return Status;
             }
         }

@@ -20,7 +20,7 @@ class StatementLayout;
 // Status of Build.
 inline constexpr int kBuildUnfinished = 3;
 inline constexpr int kBuildDone = 1;
-inline constexpr int kBuildAccountTotalsFailed = 5;
+inline constexpr int kBuildAccountTotalsFailed = kEquityLoadFailed;
 inline constexpr int kBuildEmptyPrintName = 6;
 inline constexpr int kBuildEquityMismatch = kEquityCheckFailed;
 
@@ -43,7 +43,8 @@ public:
     void MakeAppropriation(TDM& dm);
 
     // Builds the blocks of DataKind and writes DATA under REPORT; returns Status (1 when
-    // written, 9 when the equity statement did not pass its check and nothing was written).
+    // written; 5 when the equity statement's accounts could not be read and 9 when it did not
+    // pass its check, each with nothing written).
     // workCopy: the wizard settings that hold the equity statement's assignments.
     int Build(TXmlSaveDoc& doc, TDM& dm, const std::filesystem::path& workCopy);
 

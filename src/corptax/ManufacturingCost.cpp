@@ -7,6 +7,10 @@ namespace {
 
 constexpr LineSign kAdded = LineSign::NegateAdded;
 
+// The subcontracting total sits at a fixed slot of the layout that the total names need not
+// give a code; its accounts (5681-5687) are written under it, not among the labour costs.
+constexpr const char* kSubcontractCode = "5688";
+
 constexpr LineRule kManufacturingRules[] = {
     ItemRule(5500, 5520, 1),
     ItemRule(5530, 5530, 1, kAdded), // closing materials reduce the material cost
@@ -28,6 +32,11 @@ constexpr LineRule kManufacturingRules[] = {
 
 void THojinZeiDataMake::MakeManufacturingCost() {
     NameSellingAndAdministrative();
+    if (DataKind == 1 && !layout_.MultiBusiness() &&
+        static_cast<std::size_t>(StatementLayout::kSlot5688) < Lines.size()) {
+        TBALANCE& subcontract = Lines[static_cast<std::size_t>(StatementLayout::kSlot5688)];
+        subcontract.GROUPM1 = subcontract.GROUPM2 = kSubcontractCode;
+    }
     ManufacturingCost = VisitIncomeStatementLines(DataKind == 1 ? std::span(kManufacturingRules)
                                                                 : std::span<const LineRule>());
     Status = kBuildDone;

@@ -17,6 +17,8 @@ constexpr const char* kItemTag = "Item";
 // Keys begin with the statement code.
 constexpr std::size_t kCodeLength = 4;
 constexpr int kMedicalDataKind = 3;
+// Follows a group's key directly and sorts ahead of every digit of an item key behind it.
+constexpr char kAheadOfItsGroup = '\x01';
 
 // The group of all income-tax lines.
 constexpr const char* kIncomeTaxesTag = "IncomeTaxes";
@@ -151,12 +153,6 @@ void StatementPass::Visit(const TBALANCE& line) {
 }
 
 THojinZeiItemValues StatementPass::Sorted() const {
-    std::vector<std::size_t> order(work_.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-        return work_[a].SortKey < work_[b].SortKey;
-    });
-
     std::vector<std::size_t> groups;
     for (std::size_t i = 0; i < work_.size(); ++i) {
         if (!work_[i].IsItem) {
@@ -176,6 +172,30 @@ THojinZeiItemValues StatementPass::Sorted() const {
         }
         return home;
     };
+    const auto codeOf = [](const THojinZeiItemValue& line) {
+        return std::string_view(line.SortKey).substr(0, kCodeLength);
+    };
+
+    // Line numbers are the user's: a small one gives an item a key ahead of its own group's
+    // key. Such an item is placed right behind its group, ahead of the group's other lines, so
+    // it is written inside the group its code belongs to.
+    std::vector<std::string> placement(work_.size());
+    for (std::size_t i = 0; i < work_.size(); ++i) {
+        const THojinZeiItemValue& line = work_[i];
+        placement[i] = line.SortKey;
+        if (!line.IsItem) {
+            continue;
+        }
+        const std::optional<std::size_t> home = homeGroup(line.Level - 1, codeOf(line));
+        if (home && line.SortKey < work_[*home].SortKey) {
+            placement[i] = work_[*home].SortKey + kAheadOfItsGroup + line.SortKey;
+        }
+    }
+    std::vector<std::size_t> order(work_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&placement](std::size_t a, std::size_t b) {
+        return placement[a] < placement[b];
+    });
 
     THojinZeiItemValues sorted;
     sorted.reserve(work_.size());
@@ -185,9 +205,9 @@ THojinZeiItemValues StatementPass::Sorted() const {
     for (const std::size_t index : order) {
         THojinZeiItemValue line = work_[index];
         if (line.IsItem) {
-            // An item whose own group comes later in key order goes under the nearest open
+            // An item without a group of its own in the block goes under the nearest open
             // group it lies in, never under a group of other codes.
-            const std::string_view code = std::string_view(line.SortKey).substr(0, kCodeLength);
+            const std::string_view code = codeOf(line);
             int level = 0;
             for (int k = std::min(line.Level - 1, deepestOpen); k >= 0; --k) {
                 const std::size_t open = openGroup[static_cast<std::size_t>(k)];

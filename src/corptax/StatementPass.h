@@ -115,10 +115,11 @@ public:
     void Visit(const TBALANCE& line);
 
     // The lines in ascending key order (byte order; lines of equal keys in the order they came).
-    // An item whose group sorts after it (its line number is too small for its key to follow
-    // the group's key) goes under the nearest open group above that one, or to the top of the
-    // block; its group is the block's group of the level above it with the greatest code not
-    // above its own. So every line has a parent when written, and never one of other codes.
+    // An item belongs to the block's group of the level above it with the greatest code not
+    // above its own, whatever its line number: an item whose key sorts ahead of that group's
+    // (a line number too small for its key to follow the group's key) comes first in the group.
+    // An item without such a group goes under the nearest open group it lies in, or to the top
+    // of the block. So every line has a parent when written, and never one of other codes.
     THojinZeiItemValues Sorted() const;
 
 private:

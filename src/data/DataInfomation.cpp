@@ -240,15 +240,30 @@ void RegisterDataSetUse(TDM& dm, const std::string& folder, std::uint8_t status)
             counts = JournalCounts::Count;
         }
     }
+    const bool closing = status != kDataStatusOpen;
     if (!info.GetDataInfoRec(record, counts)) {
+        // A data set that fails while it is read (damaged, or its connection lost) must still
+        // come back closed: the status says "open" to everyone until it is set back.
+        if (closing) {
+            info.SetStatus(folder, status);
+        }
         return;
     }
     const TSystemDef& sys = dm.SysDef();
     record.STATUS = status;
     record.OPCODE = sys.OpCode;
     record.OPERATOR = sys.OpName;
-    info.WriteIniFile(folder, record);
-    if (status == kDataStatusOpen) {
+    try {
+        info.WriteIniFile(folder, record);
+    } catch (const std::exception&) {
+        if (!closing) {
+            throw;
+        }
+        // What was read cannot be written (a name with a line break): the status still goes
+        // back, which is what a closing must not miss.
+        info.SetStatus(folder, status);
+    }
+    if (!closing) {
         dm.StartJournalCount(folder);
     }
 }

@@ -5,8 +5,11 @@
 #include "platform/SystemPaths.h"
 #include "platform/UiPort.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
+#include <vector>
 
 namespace zr {
 namespace {
@@ -16,6 +19,8 @@ namespace fs = std::filesystem;
 constexpr const char* kDeleteRefused = "ルート・システムディレクトリは、削除できません。<%s> ";
 constexpr const char* kRenameRefused = "ルート・システムディレクトリは、変更できません。<%s> ";
 constexpr const char* kCopyMoveRefused = "指定ディレクトリ[%s->%s]の複写・移動はできません。 ";
+constexpr const char* kDataSetCopyFailed =
+    "データのコピーに失敗しました。コピー元とコピー先は元のままです。";
 
 bool IsRefused(const std::string& path) {
     return path.find_first_not_of(' ') == std::string::npos || IsProtectedFolder(path);
@@ -35,6 +40,54 @@ void MoveFolder(const fs::path& from, const fs::path& to) {
     }
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::remove_all(from);
+}
+
+// A folder beside target for one step of a copy into it, on target's file system.
+fs::path BesideFolder(const fs::path& target, const char* purpose) {
+    const fs::path folder = target.parent_path() / ("." + target.filename().string() + "." +
+                                                    purpose + "-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    return folder;
+}
+
+std::vector<fs::path> DataSetFiles(const fs::path& folder, const std::string& dataFileName) {
+    const std::string prefix = fs::path(dataFileName).stem().string() + ".";
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().filename().string().starts_with(prefix)) {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Puts the staged files into target, the files they replace aside into backup; undoes every
+// step when one fails.
+void ReplaceFiles(const std::vector<fs::path>& names, const fs::path& staging,
+                  const fs::path& target, const fs::path& backup) {
+    std::vector<fs::path> replaced;
+    std::vector<fs::path> placed;
+    try {
+        for (const fs::path& name : names) {
+            if (fs::exists(target / name)) {
+                fs::rename(target / name, backup / name);
+                replaced.push_back(name);
+            }
+            fs::rename(staging / name, target / name);
+            placed.push_back(name);
+        }
+    } catch (...) {
+        std::error_code ignored;
+        for (const fs::path& name : placed) {
+            fs::remove(target / name, ignored);
+        }
+        for (const fs::path& name : replaced) {
+            fs::rename(backup / name, target / name, ignored);
+        }
+        throw;
+    }
 }
 
 } // namespace
@@ -91,6 +144,54 @@ bool CopyOneFile(const std::string& from, const std::string& to) {
     std::error_code error;
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
     return !error;
+}
+
+bool DirCopyDataSetFiles(const std::string& from, const std::string& to,
+                         const std::string& dataFileName) {
+    if (IsRefused(from) || IsRefused(to)) {
+        ShowMessageLines(ReplacePlaceholder(kCopyMoveRefused, "%s->%s", from + "->" + to),
+                         MessageIcon::Error);
+        return false;
+    }
+    const fs::path target = fs::path(to).lexically_normal();
+    std::error_code error;
+    const bool targetExisted = fs::exists(target, error);
+    fs::path staging;
+    fs::path backup;
+    try {
+        const std::vector<fs::path> files = DataSetFiles(from, dataFileName);
+        fs::create_directories(target);
+        staging = BesideFolder(target, "copy");
+        std::vector<fs::path> names;
+        for (const fs::path& file : files) {
+            fs::copy_file(file, staging / file.filename());
+            names.push_back(file.filename());
+        }
+        backup = BesideFolder(target, "old");
+        ReplaceFiles(names, staging, target, backup);
+        fs::remove_all(staging, error);
+        fs::remove_all(backup, error);
+        return true;
+    } catch (const fs::filesystem_error& failure) {
+        if (!staging.empty()) {
+            fs::remove_all(staging, error);
+        }
+        if (!backup.empty()) {
+            fs::remove_all(backup, error);
+        }
+        if (!targetExisted) {
+            fs::remove(target, error); // only when still empty
+        }
+        Ui().ShowMessage(std::string(kDataSetCopyFailed) + "\r" + from + " -> " + to + "\r" +
+                             failure.what(),
+                         "", MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+}
+
+bool HasDataSetFile(const std::string& folder, const std::string& dataFileName) {
+    std::error_code error;
+    return !folder.empty() && fs::is_regular_file(fs::path(folder) / dataFileName, error);
 }
 
 } // namespace zr

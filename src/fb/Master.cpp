@@ -3,8 +3,11 @@
 #include "fb/Error.h"
 #include "platform/PrivateFolder.h"
 
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <langinfo.h>
 #include <mutex>
 #include <stdexcept>
 
@@ -28,12 +31,33 @@ void PrepareLockFolder() {
     }
 }
 
+// The client library turns file names between UTF-8 and the character set of the locale. The
+// program's names are UTF-8 whatever the environment says, and under the "C" locale (a
+// service, a cron job, LANG unset) every name beyond ASCII failed with "Cannot transliterate
+// character between character sets"; another multibyte locale would write other bytes than
+// the folder's.
+void UseUtf8FileNames() {
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) {
+        return;
+    }
+    for (const char* locale : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+        if (std::setlocale(LC_CTYPE, locale) != nullptr) {
+            return;
+        }
+    }
+}
+
+void PrepareEngine() {
+    UseUtf8FileNames();
+    PrepareLockFolder();
+}
+
 } // namespace
 
 Firebird::IMaster* Master() {
     // Tried again on the next call when it failed.
     static std::once_flag once;
-    std::call_once(once, PrepareLockFolder);
+    std::call_once(once, PrepareEngine);
     return Firebird::fb_get_master_interface();
 }
 

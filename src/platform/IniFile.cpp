@@ -8,6 +8,8 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+#include <utility>
 
 namespace zr {
 namespace {
@@ -32,6 +34,10 @@ std::string_view Trim(std::string_view text) {
 template <typename SectionT> auto FindEntry(SectionT& section, std::string_view key) {
     return std::find_if(section.entries.begin(), section.entries.end(),
                         [key](const auto& entry) { return SameProfileName(entry.key, key); });
+}
+
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
 std::string ReadAll(const fs::path& path) {
@@ -68,12 +74,11 @@ IniFile::IniFile(fs::path path) : path_(std::move(path)) {
     Section* current = nullptr;
     std::string_view rest = text;
     while (!rest.empty()) {
-        const auto end = rest.find('\n');
+        // CR LF, LF or a CR of its own ends a line: no value read can hold a line break, which
+        // the writer refuses, so whatever is read can be written back.
+        const auto end = rest.find_first_of("\r\n");
         std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
         line = Trim(line);
         if (line.empty() || line.front() == ';') {
             continue;
@@ -171,6 +176,16 @@ std::vector<std::string> IniFile::ReadSectionValues(std::string_view section) co
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    // A line break would end the line early: the rest of the text would be read back as keys
+    // or sections of its own.
+    for (const auto& [what, text] :
+         {std::pair{"section", section}, std::pair{"key", key}, std::pair{"value", value}}) {
+        if (HasLineBreak(text)) {
+            throw std::invalid_argument(std::string("The ") + what + " of " + std::string(key) +
+                                        " in [" + std::string(section) + "] of " + path_.string() +
+                                        " contains a line break");
+        }
+    }
     Section* s = FindSection(section);
     if (s == nullptr) {
         s = &sections_.emplace_back(Section{std::string(section), {}});

@@ -33,6 +33,8 @@ public:
     // "key=value" lines of a section, in file order.
     std::vector<std::string> ReadSectionValues(std::string_view section) const;
 
+    // A section, key or value with a carriage return or a line feed is refused with
+    // std::invalid_argument naming the key and the file: it would add lines of its own.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int value);
     void DeleteKey(std::string_view section, std::string_view key);

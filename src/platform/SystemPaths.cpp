@@ -1,9 +1,11 @@
 #include "platform/SystemPaths.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <pwd.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace zr {
@@ -97,6 +99,26 @@ std::string UserName() {
         return user->string();
     }
     return {};
+}
+
+bool IsOnNetworkFileSystem(const std::filesystem::path& folder) {
+    // Magic numbers of statfs(2) for the network file systems a share is mounted with.
+    constexpr std::uint32_t kNfs = 0x6969;
+    constexpr std::uint32_t kSmb = 0x517B;
+    constexpr std::uint32_t kCifs = 0xFF534D42;
+    constexpr std::uint32_t kSmb2 = 0xFE534D42;
+    std::filesystem::path probe = folder;
+    std::error_code error;
+    while (!probe.empty() && !std::filesystem::exists(probe, error) &&
+           probe != probe.parent_path()) {
+        probe = probe.parent_path();
+    }
+    struct statfs info {};
+    if (probe.empty() || ::statfs(probe.c_str(), &info) != 0) {
+        return false;
+    }
+    const auto type = static_cast<std::uint32_t>(info.f_type);
+    return type == kNfs || type == kSmb || type == kCifs || type == kSmb2;
 }
 
 } // namespace zr

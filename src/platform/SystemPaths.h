@@ -22,6 +22,9 @@ std::filesystem::path RuntimeDir();
 std::filesystem::path SystemDirectory();
 // True for the root folder and the system directory, which no file operation may touch.
 bool IsProtectedFolder(const std::filesystem::path& folder);
+// True when the folder (or the nearest existing folder above it) lies on a network file system
+// (NFS, SMB/CIFS): the mounted share of another machine, the counterpart of a mapped drive.
+bool IsOnNetworkFileSystem(const std::filesystem::path& folder);
 
 // Host name; "" when it cannot be read.
 std::string ComputerName();

@@ -26,6 +26,14 @@ std::atomic<UiPort*> installedUi{nullptr};
 
 } // namespace
 
+void UiPort::ShowDataState(const std::string& text, const std::vector<std::string>& lines) {
+    std::string message = text;
+    for (const std::string& line : lines) {
+        message += "\r" + line;
+    }
+    ShowMessage(message, kDataStateCaption, MessageIcon::Warning, MessageButtons::Ok);
+}
+
 UiPort& Ui() {
     UiPort* port = installedUi.load();
     return port != nullptr ? *port : silentUi;

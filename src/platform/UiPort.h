@@ -1,12 +1,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zr {
 
 enum class MessageIcon { Information, Warning, Error, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+// The title of the data-state box.
+inline constexpr const char* kDataStateCaption = "選択データの状態";
 
 // What the core needs to show a person. The wizard installs a Qt implementation, the command
 // line a console one, the tests a recording one. Texts are UTF-8; "\r" is a line break.
@@ -22,6 +26,11 @@ public:
     virtual void CloseProgress() = 0;
 
     virtual void SetBusyCursor(bool busy) = 0;
+
+    // The data-state box: why a chosen data set cannot be used, with the list of its folder and
+    // the operator holding it. A port without a box of its own shows text and lines as one
+    // warning under kDataStateCaption.
+    virtual void ShowDataState(const std::string& text, const std::vector<std::string>& lines);
 };
 
 // The process-wide port. Until one is installed, a silent port answers Ok/Yes and shows nothing.

@@ -16,13 +16,15 @@ std::optional<int> VersionNumber(std::string_view text) {
         const std::string_view part = text.substr(0, stop);
         int value = 0;
         const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-        const bool isNumber =
-            !part.empty() && ec == std::errc() && end == part.data() + part.size();
+        const bool allDigits = !part.empty() && end == part.data() + part.size();
         // Each part takes two decimal places of the number: a part outside 0..99 would run into
-        // its neighbour and compare wrongly, so such a version is not read at all.
-        if (isNumber && (value < 0 || value > 99)) {
+        // its neighbour and compare wrongly, so such a version is not read at all; nor is one
+        // too large even for an int, which is no less out of range for being larger.
+        if (allDigits && (ec == std::errc::result_out_of_range ||
+                          (ec == std::errc() && (value < 0 || value > 99)))) {
             return std::nullopt;
         }
+        const bool isNumber = allDigits && ec == std::errc();
         parts[count++] = isNumber ? value : 0;
         if (stop == std::string_view::npos) {
             break;

@@ -279,8 +279,14 @@ const Row kMedical[] = {
     {"諸口", 1, "9900", "9900"},
 };
 
+// Line numbers from 20 keep an item's key ("14000020") behind the 7-character keys of the
+// groups of its code ("1400001", "1400002"); users number from 1, which puts the first accounts
+// of a code ahead of their groups.
+constexpr int kFirstLineBehindGroups = 20;
+constexpr int kUsersFirstLine = 1;
+
 template <std::size_t N>
-void Append(std::vector<ChartAccount>& chart, std::map<std::string, int>& lastSub,
+void Append(std::vector<ChartAccount>& chart, std::map<std::string, int>& lastSub, int firstLine,
             const Row (&rows)[N]) {
     for (const Row& row : rows) {
         ChartAccount account;
@@ -298,10 +304,7 @@ void Append(std::vector<ChartAccount>& chart, std::map<std::string, int>& lastSu
         int& last = lastSub[account.groupM1];
         account.subRec = row.subRec != 0 ? row.subRec : last + 1;
         last = account.subRec;
-        // Line numbers start at 20: the statement builders key an item by its code and line
-        // ("14000020"), and that key must follow the 7-character keys of the groups of its code
-        // ("1400001", "1400002"), which line numbers below 20 do not.
-        account.mstRec = row.mstRec != 0 ? row.mstRec : 19 + account.subRec;
+        account.mstRec = row.mstRec != 0 ? row.mstRec : firstLine - 1 + account.subRec;
         account.taxCode = row.taxCode != 0 ? row.taxCode : 810;
         chart.push_back(account);
     }
@@ -312,14 +315,15 @@ void Append(std::vector<ChartAccount>& chart, std::map<std::string, int>& lastSu
 std::vector<ChartAccount> MakeChart(const DataSetProfile& profile) {
     std::vector<ChartAccount> chart;
     std::map<std::string, int> lastSub;
+    const int firstLine = profile.linesFromOne ? kUsersFirstLine : kFirstLineBehindGroups;
     if (profile.dataType == 2) {
-        Append(chart, lastSub, kIndividual);
+        Append(chart, lastSub, firstLine, kIndividual);
     } else if (profile.dataType == 3) {
-        Append(chart, lastSub, kMedical);
+        Append(chart, lastSub, firstLine, kMedical);
     } else {
-        Append(chart, lastSub, kCorporation);
+        Append(chart, lastSub, firstLine, kCorporation);
         if (profile.manufacturing) {
-            Append(chart, lastSub, kManufacturing);
+            Append(chart, lastSub, firstLine, kManufacturing);
         }
     }
     return chart;

@@ -307,6 +307,7 @@ std::vector<DataSetProfile> SampleDataSets() {
     lateEntry.fiscalStartYear = 2018;
     lateEntry.kaisiNo = 7;
     lateEntry.taxExcluded = 0;
+    lateEntry.linesFromOne = true;
 
     DataSetProfile individual;
     individual.code = "0004";

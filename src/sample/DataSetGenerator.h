@@ -27,6 +27,9 @@ struct DataSetProfile {
     int accVersionMinor2 = 0;
     bool mainJournal = false; // takes the caller's journal length; the others keep a small journal
     bool clerkRights = false; // the demo clerk (operator 12) may open this data set
+    // The chart numbers the accounts of each statement code from 1, as users' charts do, so
+    // that some of them sort ahead of their groups in the statements; the others from 20.
+    bool linesFromOne = false;
 };
 
 // The five data sets of the demo installation, in data-list order.

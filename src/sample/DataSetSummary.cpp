@@ -74,4 +74,29 @@ DataSetSummary ReadDataSetSummary(const std::filesystem::path& fdbFile) {
     return summary;
 }
 
+TDataInfomationRec DataInformationOf(const DataSetSummary& summary, int mergeKind) {
+    TDataInfomationRec record;
+    record.UPDATE_LOCK = summary.dataLock;
+    record.DATALISTNAME = summary.entText;
+    record.CODE = summary.code;
+    record.DATAKBN = summary.dataType;
+    record.CODEKBN = summary.codeType;
+    record.SHOUGOU = summary.shougou;
+    record.KANA = summary.kana;
+    record.NENDO = summary.nendo;
+    record.KISHU = summary.kishu;
+    record.KIMATU = summary.kimatu;
+    record.TANTO = summary.tantou;
+    record.SITEN = summary.siten;
+    record.SITENCNT = summary.facilityCount;
+    record.BUMON = summary.bumon;
+    record.BUMONCNT = summary.departmentCount;
+    record.SIWAKE = summary.journalCount;
+    record.TOTALSIWAKE = summary.journalCount;
+    record.VERSION1 = summary.VersionText();
+    record.VERSION2 = summary.VersionText();
+    record.GASSANKBN = mergeKind;
+    return record;
+}
+
 } // namespace zr::sample

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DataInfoFile.h"
 #include "platform/Date.h"
 
 #include <cstdint>
@@ -36,5 +37,9 @@ struct DataSetSummary {
 };
 
 DataSetSummary ReadDataSetSummary(const std::filesystem::path& fdbFile);
+
+// The information file of a demo data set: closed, not taken from a shared server, keeping no
+// personal numbers; merged when mergeKind is above 0.
+TDataInfomationRec DataInformationOf(const DataSetSummary& summary, int mergeKind = 0);
 
 } // namespace zr::sample

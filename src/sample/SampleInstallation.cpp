@@ -7,6 +7,7 @@
 #include "data/SystemDef.h"
 #include "platform/RegistryStore.h"
 #include "platform/SystemPaths.h"
+#include "sample/SharedDataSets.h"
 #include "sample/SystemDatabase.h"
 
 #include <exception>
@@ -25,32 +26,6 @@ constexpr const char* kProductVersion = "9.1.0";
 // The SERVER connection reaches the same system folder through a Firebird server on this
 // machine.
 constexpr const char* kLocalServerHost = "localhost";
-
-// The information file of a demo data set: closed, not taken from a shared server, never merged
-// and keeping no personal numbers.
-TDataInfomationRec DataInformation(const DataSetSummary& summary) {
-    TDataInfomationRec record;
-    record.UPDATE_LOCK = summary.dataLock;
-    record.DATALISTNAME = summary.entText;
-    record.CODE = summary.code;
-    record.DATAKBN = summary.dataType;
-    record.CODEKBN = summary.codeType;
-    record.SHOUGOU = summary.shougou;
-    record.KANA = summary.kana;
-    record.NENDO = summary.nendo;
-    record.KISHU = summary.kishu;
-    record.KIMATU = summary.kimatu;
-    record.TANTO = summary.tantou;
-    record.SITEN = summary.siten;
-    record.SITENCNT = summary.facilityCount;
-    record.BUMON = summary.bumon;
-    record.BUMONCNT = summary.departmentCount;
-    record.SIWAKE = summary.journalCount;
-    record.TOTALSIWAKE = summary.journalCount;
-    record.VERSION1 = summary.VersionText();
-    record.VERSION2 = summary.VersionText();
-    return record;
-}
 
 struct Names {
     std::string homeDir;
@@ -137,12 +112,19 @@ SampleInstallation Build(const fs::path& staging, const fs::path& dataRoot, cons
         fs::create_directory(building);
         const fs::path fdbFile = building / names.dataFile;
         CreateDataSetDatabase(fdbFile, profile, options.seed, options.journalLines);
-        DataListEntry entry{rec, result.sysDir / profile.code, ReadDataSetSummary(fdbFile)};
-        WriteDataInfoFile(building / names.dataIniFile, DataInformation(entry.summary));
+        DataListEntry entry;
+        entry.rec = rec;
+        entry.folder = result.sysDir / profile.code;
+        entry.summary = ReadDataSetSummary(fdbFile);
+        WriteDataInfoFile(building / names.dataIniFile, DataInformationOf(entry.summary));
         result.dataSets.push_back({rec, entry.folder, entry.summary.shougou, entry.summary.dataType,
                                    entry.summary.VersionText()});
         dataList.push_back(std::move(entry));
     }
+    // The shared server's data sets are copies of the first one's database.
+    result.sharedDataSets = BuildSharedDataSets(
+        staging, dataRoot, staging / "data" / SampleDataSets().front().code / names.dataFile,
+        {names.dataFile, names.dataIniFile}, rec + 1, dataList);
 
     CreateSystemDatabase(staging / "data" / names.sysFile, SampleOperators(), dataList);
     WriteLocalSettings(staging / "ini" / (names.appName + ".ini"), result.sysDir);

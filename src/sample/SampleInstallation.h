@@ -52,6 +52,17 @@ struct SampleInstallation {
         std::string version;
     };
     std::vector<DataSet> dataSets;
+    // Data sets kept on the installation's shared server (NETDRIVE 1): not in their local
+    // working folder until received.
+    struct SharedDataSet {
+        int rec = 0;
+        std::filesystem::path shareFolder;
+        std::filesystem::path localFolder;
+        std::string companyName;
+        int gassan = 0;
+        std::vector<std::filesystem::path> children; // share folders of the merged children
+    };
+    std::vector<SharedDataSet> sharedDataSets;
 };
 
 // Lays out a complete accounting installation with the demo data sets under

@@ -36,35 +36,53 @@ void InsertOperators(fb::Transaction& transaction, const std::vector<SampleOpera
     }
 }
 
+constexpr const char* kDataListColumns =
+    "ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,DATATYPE,CODETYPE,"
+    "NENDO,KISHU,KIMATU,DATALOCK,KYOYULOCK,TANTOU,VER_MAJOR,VER_MINOR1,VER_MINOR2,VER_TEXT,"
+    "UPDATE_LOCK,GASSAN,DATACODE,DATA_STATUS) ";
+constexpr const char* kDataListValues =
+    ":ENTTEXT,:SHOUGOU,:PASNAME,:NETDRIVE,:DATATYPE,:CODETYPE,"
+    ":NENDO,:KISHU,:KIMATU,:DATALOCK,0,:TANTOU,:VER_MAJOR,:VER_MINOR1,:VER_MINOR2,:VER_TEXT,"
+    ":DATALOCK,:GASSAN,:DATACODE,0)";
+
+void BindDataListEntry(fb::Query& insert, const DataListEntry& entry) {
+    const DataSetSummary& s = entry.summary;
+    insert.SetInt("REC", entry.rec);
+    insert.SetInt("GROUPID", kSampleGroupId);
+    insert.SetString("ENTTEXT", s.entText);
+    insert.SetString("SHOUGOU", s.shougou);
+    insert.SetString("PASNAME", entry.folder.string());
+    insert.SetInt("NETDRIVE", entry.netDrive);
+    insert.SetInt("DATATYPE", s.dataType);
+    insert.SetInt("CODETYPE", s.codeType);
+    insert.SetInt("NENDO", s.nendo);
+    insert.SetDate("KISHU", s.kishu);
+    insert.SetDate("KIMATU", s.kimatu);
+    insert.SetInt("DATALOCK", s.dataLock);
+    insert.SetInt("TANTOU", s.tantou);
+    insert.SetInt("VER_MAJOR", s.verMajor);
+    insert.SetInt("VER_MINOR1", s.verMinor1);
+    insert.SetInt("VER_MINOR2", s.verMinor2);
+    insert.SetString("VER_TEXT", s.VersionText());
+    insert.SetInt("GASSAN", entry.gassan);
+    insert.SetString("DATACODE", s.code);
+}
+
 void InsertDataList(fb::Transaction& transaction, const std::vector<DataListEntry>& dataList) {
     fb::Query insert(transaction);
-    insert.Prepare(
-        "INSERT INTO DATALIST(REC,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,DATATYPE,CODETYPE,"
-        "NENDO,KISHU,KIMATU,DATALOCK,KYOYULOCK,TANTOU,VER_MAJOR,VER_MINOR1,VER_MINOR2,VER_TEXT,"
-        "UPDATE_LOCK,GASSAN,DATACODE,DATA_STATUS) "
-        "VALUES(:REC,:GROUPID,:ENTTEXT,:SHOUGOU,:PASNAME,0,:DATATYPE,:CODETYPE,"
-        ":NENDO,:KISHU,:KIMATU,:DATALOCK,0,:TANTOU,:VER_MAJOR,:VER_MINOR1,:VER_MINOR2,:VER_TEXT,"
-        ":DATALOCK,0,:DATACODE,0)");
+    insert.Prepare(std::string("INSERT INTO DATALIST(REC,GROUPID,") + kDataListColumns +
+                   "VALUES(:REC,:GROUPID," + kDataListValues);
+    fb::Query child(transaction);
+    child.Prepare(std::string("INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,") + kDataListColumns +
+                  "VALUES(:REC,:ROWNO,:GROUPID," + kDataListValues);
     for (const auto& entry : dataList) {
-        const DataSetSummary& s = entry.summary;
-        insert.SetInt("REC", entry.rec);
-        insert.SetInt("GROUPID", kSampleGroupId);
-        insert.SetString("ENTTEXT", s.entText);
-        insert.SetString("SHOUGOU", s.shougou);
-        insert.SetString("PASNAME", entry.folder.string());
-        insert.SetInt("DATATYPE", s.dataType);
-        insert.SetInt("CODETYPE", s.codeType);
-        insert.SetInt("NENDO", s.nendo);
-        insert.SetDate("KISHU", s.kishu);
-        insert.SetDate("KIMATU", s.kimatu);
-        insert.SetInt("DATALOCK", s.dataLock);
-        insert.SetInt("TANTOU", s.tantou);
-        insert.SetInt("VER_MAJOR", s.verMajor);
-        insert.SetInt("VER_MINOR1", s.verMinor1);
-        insert.SetInt("VER_MINOR2", s.verMinor2);
-        insert.SetString("VER_TEXT", s.VersionText());
-        insert.SetString("DATACODE", s.code);
+        BindDataListEntry(insert, entry);
         insert.Execute();
+        for (const auto& member : entry.children) {
+            BindDataListEntry(child, member);
+            child.SetInt("ROWNO", member.rowNo);
+            child.Execute();
+        }
     }
 }
 

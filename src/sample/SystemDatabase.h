@@ -16,6 +16,10 @@ struct DataListEntry {
     int rec = 0;
     std::filesystem::path folder; // where the data set will live, not where it is being built
     DataSetSummary summary;
+    int netDrive = 0; // 1: kept on the shared server, folder is the share folder
+    int gassan = 0;   // 1: merged parent, 10: one of its children
+    int rowNo = 0;    // a child's number
+    std::vector<DataListEntry> children;
 };
 
 // Creates the system database (the file must not exist): tables and procedures of system.sql,

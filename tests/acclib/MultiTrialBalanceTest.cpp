@@ -231,14 +231,15 @@ TEST(CalcMultiTrialBalance, SignedTotalsAreNamedForTheCalculationType) {
     }
 }
 
-TEST(CalcMultiTrialBalance, AFailingNameLookUpIsShownAndTheRestGoesOn) {
+TEST(CalcMultiTrialBalance, AFailingNameLookUpIsShownOnceAndEndsTheCalculation) {
+    // A total left with the name it had before the look-up failed would be written as if it
+    // were the data set's.
     Clinic data;
     data.source.FailOnNames = true;
-    EXPECT_NO_THROW(data.Calc(1, 16));
-    ASSERT_FALSE(data.source.ShownErrors.empty());
-    EXPECT_EQ(data.source.ShownErrors[0], "合計名称読込: ACCTOTALNAME,locked");
+    EXPECT_THROW(data.Calc(1, 16), test::FakeDataError);
+    EXPECT_EQ(data.source.ShownErrors,
+              std::vector<std::string>{"合計名称読込: ACCTOTALNAME,locked"});
     EXPECT_EQ(data.source.Events.back(), "rollback data");
-    EXPECT_EQ(data.lines[49].ZANDAKA, Yen(16 * 150 - 300));
 }
 
 TEST(CalcMultiTrialBalance, AnUnknownTypeIsReportedOnceAndComputedAsDivisionOne) {

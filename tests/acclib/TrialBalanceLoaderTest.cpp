@@ -217,14 +217,15 @@ TEST(LoadTrialBalance, MoreAccountsThanSlotsAreAllLoaded) {
     EXPECT_EQ(data.lines[37].KENSU, 600);
 }
 
-TEST(LoadTrialBalance, DataErrorsAreShownAndEndTheLoadOthersAreRaised) {
+TEST(LoadTrialBalance, DataErrorsAreShownOnceAndRaisedLikeAllOthers) {
+    // Lines filled up to a database failure are no figures of the data set: the caller must
+    // not go on with them.
     OrdinaryDataSet data;
     data.source.FailOnOpen = true;
-    EXPECT_NO_THROW(data.Load());
+    EXPECT_THROW(data.Load(), test::FakeDataError);
     ASSERT_EQ(data.source.ShownErrors.size(), 1u);
     EXPECT_EQ(data.source.ShownErrors[0], "試算表読込: SP_SISANHYO_KESSAN,lost connection");
     EXPECT_EQ(data.source.Events.back(), "rollback snapshot");
-    EXPECT_EQ(data.lines[11].KNAME, "資産の部合計"); // what was filled stays
 
     OrdinaryDataSet broken;
     broken.source.TotalRows[0].ARRAYNUM = 51;

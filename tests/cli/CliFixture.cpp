@@ -3,6 +3,7 @@
 #include "sample/SampleInstallation.h"
 #include "support/FileBytes.h"
 #include "support/MasterInstallation.h"
+#include "support/OwnerSql.h"
 #include "support/TestFolder.h"
 
 #include <csignal>
@@ -134,6 +135,8 @@ void CliTest::SetUp() {
     std::string text = ReadBytes(settings);
     ReplaceAll(text, master.string(), AppData().string());
     std::ofstream(settings, std::ios::binary) << text;
+    // So do the data list's folders, the shared server's among them.
+    RelocateDataList(AppData() / kHomeDir / "data" / "qdaccdef.fdb", master, AppData());
     OpenToEveryone(root_);
 }
 
@@ -144,6 +147,10 @@ void CliTest::TearDown() {
 
 fs::path CliTest::DataSet(const std::string& code) const {
     return AppData() / kHomeDir / "data" / code;
+}
+
+fs::path CliTest::Share(const std::string& code) const {
+    return AppData() / kHomeDir / "share" / code;
 }
 
 std::string CliTest::CommandLine(const std::vector<std::string>& words,

@@ -49,6 +49,8 @@ protected:
 
     // The data set's folder in the copy.
     std::filesystem::path DataSet(const std::string& code) const;
+    // A data set's folder on the copy's shared server.
+    std::filesystem::path Share(const std::string& code) const;
     std::filesystem::path Out(const std::string& name) const { return root_ / "out" / name; }
     std::filesystem::path AppData() const { return root_ / "appdata"; }
 

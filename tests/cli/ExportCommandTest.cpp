@@ -100,6 +100,54 @@ TEST_F(ExportCommand, LeavesAReadOnlyFileAsItWas) {
     EXPECT_EQ(ReadBytes(Out("old.xml")), "older file");
 }
 
+TEST_F(ExportCommand, WritesOnlyARegularFileOrANewNameOutsideTheInstallation) {
+    const fs::path dataSet = DataSet("0001");
+    const std::string database = ReadBytes(dataSet / "qdacc.fdb");
+    const std::string information = ReadBytes(dataSet / "qdacc.ini");
+    ASSERT_EQ(::mkfifo(Out("pipe").c_str(), 0600), 0);
+    std::ofstream(Out("letter.txt")) << "not mine to replace";
+    const struct {
+        fs::path out;
+        const char* says;
+    } refused[] = {
+        {dataSet / "qdacc.fdb", "inside the installation's folder"},
+        {dataSet / "qdacc.ini", "inside the installation's folder"},
+        {Out("pipe"), "not a regular file"},
+        {Out("letter.txt"), "not an intermediate file"},
+    };
+    for (const auto& c : refused) {
+        const CliRun run =
+            Export({"--data", dataSet.string(), "--out", c.out.string(), "--operator", "11"},
+                   {{"ZENOMU_PASSWORD", "demo"}});
+        EXPECT_EQ(run.exitCode, kFailed) << c.out;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.out.string()), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(ReadBytes(dataSet / "qdacc.fdb") == database);
+    EXPECT_EQ(ReadBytes(dataSet / "qdacc.ini"), information);
+    EXPECT_TRUE(fs::is_fifo(Out("pipe")));
+    EXPECT_EQ(ReadBytes(Out("letter.txt")), "not mine to replace");
+
+    // A link is followed: its file gets the new contents and the link stays.
+    ASSERT_EQ(ExportAs("0001", "real.xml").exitCode, kWritten);
+    const std::string written = ReadBytes(Out("real.xml"));
+    std::ofstream(Out("real.xml")) << "<?xml version=\"1.0\"?><REPORT/>";
+    fs::create_symlink("real.xml", Out("link.xml"));
+    const CliRun throughLink = ExportAs("0001", "link.xml");
+    EXPECT_EQ(throughLink.exitCode, kWritten) << throughLink.err;
+    EXPECT_TRUE(fs::is_symlink(Out("link.xml")));
+    EXPECT_TRUE(ReadBytes(Out("real.xml")) == written);
+}
+
+TEST_F(ExportCommand, AFileNameWithALineBreakIsRefusedAndNeverRemembered) {
+    const fs::path remembered = AppData() / "tavrel" / "quendazaimu" / "ini" / "Zenomu.ini";
+    const std::string before = ReadBytes(remembered);
+    const CliRun run = ExportAs("0001", "f.xml\r\n[HOJINZEI2]\r\nDATA=x");
+    EXPECT_EQ(run.exitCode, kFailed);
+    EXPECT_NE(run.err.find("contains a line break"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(remembered), before);
+}
+
 TEST_F(ExportCommand, AFolderItCannotWriteIntoFailsAfterTheRunWithoutAFile) {
     // The folder exists, so the run goes all the way to saving, which the system refuses
     // (even to root).
@@ -119,13 +167,32 @@ TEST_F(ExportCommand, AnEquityStatementThatDoesNotAgreeStopsWithInformationAndNo
         data, "INSERT INTO KES_HENDOUKEISAN(REC,SORTKEY,JIYUU) "
               "SELECT 6,SORTKEY,'独自の積立' FROM KES_HENDOUKEISAN WHERE JIYUU='別途積立金の積立'");
     RunSqlAsOwner(data, "UPDATE KES_HENDOUKAMOKU SET REC=6 WHERE REC=3");
-    std::ofstream(Out("kept.xml")) << "the last good file";
+    const std::string lastGood = "<?xml version=\"1.0\"?><REPORT>the last good file</REPORT>";
+    std::ofstream(Out("kept.xml")) << lastGood;
     const CliRun run = ExportAs("0001", "kept.xml");
     EXPECT_EQ(run.exitCode, kStopped) << run.err;
     EXPECT_NE(run.err.find("株主資本等変動計算書に項目の不整合がありました。"), std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("※※　割り当てしない　※※"), std::string::npos) << run.err;
-    EXPECT_TRUE(ReadBytes(Out("kept.xml")) == "the last good file");
+    EXPECT_TRUE(ReadBytes(Out("kept.xml")) == lastGood);
+}
+
+TEST_F(ExportCommand, AFirstHalfWithAnEquityAccountMovedInBothHalvesStopsWithInformation) {
+    // Treasury stock, bought in the tenth period, is now bought in the second as well: its
+    // change record holds the year's total, from which the first half's cannot be told.
+    const fs::path data = DataSet("0001") / "qdacc.fdb";
+    RunSqlAsOwner(data, "INSERT INTO SIWAKE(REC,DENDATE,PERIODNO,KARI_KCODE,KASI_KCODE,KINGAKU) "
+                        "SELECT MAX(REC)+1,DATE '2018-05-15',2,"
+                        "(SELECT KCODE FROM KAMOKUMST WHERE KNAME='自己株式'),"
+                        "(SELECT KCODE FROM KAMOKUMST WHERE KNAME='普通預金'),100000 FROM SIWAKE");
+    const CliRun half = ExportAs("0001", "half.xml", {"--to", "7"});
+    EXPECT_EQ(half.exitCode, kStopped) << half.err;
+    EXPECT_NE(half.err.find("株主資本等変動計算書を作成できません。"), std::string::npos)
+        << half.err;
+    EXPECT_NE(half.err.find("勘定科目: 自己株式"), std::string::npos) << half.err;
+    EXPECT_FALSE(fs::exists(Out("half.xml")));
+    const CliRun year = ExportAs("0001", "year.xml");
+    EXPECT_EQ(year.exitCode, kWritten) << year.err;
 }
 
 TEST_F(ExportCommand, ReleasesTheLogonOnEveryPathSoTheOperatorCanRunAgain) {
@@ -242,6 +309,39 @@ TEST_F(ExportCommand, SampleCreateMakesTheInstallationOfTheReviewedFiles) {
     const CliRun run = Run(words, {{"ZENOMU_APPDATA", made.string()}, {"ZENOMU_PASSWORD", "demo"}});
     ASSERT_EQ(run.exitCode, kWritten) << run.err;
     EXPECT_TRUE(ReadBytes(Out("made.xml")) == ReadBytes(zr::test::GoldenFile(first.name)));
+}
+
+// Users name folders after their clients. The environment's locale does not matter: the
+// program's names are UTF-8.
+TEST_F(ExportCommand, InstallationAndDataInFoldersWithJapaneseNamesWork) {
+    const fs::path appData = Out("顧客 株式会社ゼノム");
+    const CliRun create =
+        Run({"sample", "create", "--appdata", appData.string(), "--journal-lines", "200"},
+            {{"LC_ALL", "C"}});
+    ASSERT_EQ(create.exitCode, 0) << create.err;
+    const fs::path data = appData / "tavrel/quendazaimu/data/0001";
+    for (const bool server : {false, true}) {
+        if (server) {
+            ZR_REQUIRE_SERVER();
+            for (const auto& entry : fs::recursive_directory_iterator(appData)) {
+                fs::permissions(entry.path(), fs::perms::all);
+            }
+        }
+        const fs::path out = appData / (server ? "決算 サーバー.xml" : "決算.xml");
+        std::vector<std::string> words = {"export",     "--data",     data.string(), "--out",
+                                          out.string(), "--operator", "11"};
+        if (server) {
+            words.insert(words.end(), {"--server", "localhost"});
+        }
+        for (const char* locale : {"C", "C.UTF-8"}) {
+            const CliRun run = Run(words, {{"ZENOMU_APPDATA", appData.string()},
+                                           {"ZENOMU_PASSWORD", "demo"},
+                                           {"LC_ALL", locale}});
+            EXPECT_EQ(run.exitCode, 0) << (server ? "server " : "") << locale << "\n" << run.err;
+            EXPECT_TRUE(fs::exists(out)) << out;
+        }
+    }
+    EXPECT_TRUE(ReadBytes(appData / "決算.xml") == ReadBytes(appData / "決算 サーバー.xml"));
 }
 
 TEST_F(ExportCommand, ThroughTheServerWritesWhatStandAloneWrites) {

@@ -1,15 +1,13 @@
 #include "CliFixture.h"
-#include "ExportedXml.h"
+#include "XmlTree.h"
 #include "acclib/StatementLines.h"
 #include "acclib/TdmStatements.h"
 #include "corptax/HojinZeiKabunusiSihonHendouKeisansyo.h"
 #include "data/TDM.h"
-#include "export/Cp932XmlEncoding.h"
 #include "platform/Cp932.h"
 
 #include <cstdlib>
 #include <map>
-#include <memory>
 #include <set>
 
 namespace zr::test {
@@ -92,9 +90,7 @@ TEST_P(ExportedFile, IsShiftJisWithTheBlocksInOrderAndTheAmountsOfTheLibrary) {
     const std::string bytes = ReadBytes(Out("file.xml"));
     EXPECT_TRUE(bytes.starts_with("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>")) << bytes;
     EXPECT_NO_THROW(Cp932ToUtf8(bytes));
-    RegisterCp932XmlEncoding();
-    const Doc doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                XML_PARSE_NONET));
+    const XmlDoc doc = ParseIntermediateFile(bytes);
     ASSERT_NE(doc, nullptr) << "not well-formed";
     xmlNode* data = Child(xmlDocGetRootElement(doc.get()), "DATA");
     ASSERT_NE(data, nullptr);

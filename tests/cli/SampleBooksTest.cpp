@@ -2,8 +2,7 @@
 // sign its nature gives, the balance sheet balances, and the income statement's proportions are
 // those of a going business. Checked on the files the export writes.
 #include "CliFixture.h"
-#include "ExportedXml.h"
-#include "export/Cp932XmlEncoding.h"
+#include "XmlTree.h"
 #include "support/FileBytes.h"
 #include "support/OwnerSql.h"
 
@@ -16,9 +15,7 @@ namespace {
 class ExportedStatements {
 public:
     explicit ExportedStatements(const std::string& bytes) {
-        RegisterCp932XmlEncoding();
-        doc_.reset(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                 XML_PARSE_NONET));
+        doc_ = ParseIntermediateFile(bytes);
         if (doc_ != nullptr) {
             data_ = Child(xmlDocGetRootElement(doc_.get()), "DATA");
         }
@@ -64,7 +61,7 @@ public:
     }
 
 private:
-    Doc doc_;
+    XmlDoc doc_;
     xmlNode* data_ = nullptr;
 };
 

@@ -62,15 +62,16 @@ TEST_F(BalanceSheet, EndsAtTheFirstIncomeStatementCode) {
     EXPECT_EQ(BlockXml(make.BalanceSheet), "<Block><Assets Label=\"資産の部\"/></Block>");
 }
 
-// The layout may number an account so low (below 10, or below 20 under a second-level group)
-// that its key sorts ahead of its group's key.
-TEST_F(BalanceSheet, AnItemSortingAheadOfItsGroupGoesUnderTheNearestGroupItLiesIn) {
-    Total(TotalGroup::TotalAssets, "1900", "資産の部合計", 170);
+// Users number their accounts from 1, so an account's key ("14000015") can sort ahead of its
+// group's ("1400002"): it still belongs to the group of its code.
+TEST_F(BalanceSheet, AnItemSortingAheadOfItsGroupIsWrittenInTheGroupOfItsCode) {
+    Total(TotalGroup::TotalAssets, "1900", "資産の部合計", 179);
     Total(TotalGroup::CurrentAssets, "1390", "流動資産合計", 100);
     Account("1100", 5, "現金", 1, 100);
-    Total(TotalGroup::NoncurrentAssets, "1790", "固定資産合計", 70);
+    Total(TotalGroup::NoncurrentAssets, "1790", "固定資産合計", 79);
     Account("1400", 15, "建物", 1, 70);
-    Account("1400", 20, "土地", 1, 5);
+    Account("1400", 1, "構築物", 1, 4);
+    Account("1400", 20, "土地", 1, 1);
     Total(TotalGroup::TangibleAssets, "1580", "有形固定資産合計", 75);
     Account("1600", 10, "ソフトウェア", 1, 9);
     Total(TotalGroup::IntangibleAssets, "1680", "無形固定資産合計", 9);
@@ -79,25 +80,29 @@ TEST_F(BalanceSheet, AnItemSortingAheadOfItsGroupGoesUnderTheNearestGroupItLiesI
 
     EXPECT_EQ(BlockXml(make.BalanceSheet),
               "<Block><Assets Label=\"資産の部\">"
-              "<Item Label=\"現金\">100</Item>"
-              "<CurrentAssets Label=\"流動資産\" Amount=\"100\"/>"
-              "<NoncurrentAssets Label=\"固定資産\" Amount=\"70\">"
-              "<Item Label=\"建物\">70</Item>"
+              "<CurrentAssets Label=\"流動資産\" Amount=\"100\">"
+              "<Item Label=\"現金\">100</Item></CurrentAssets>"
+              "<NoncurrentAssets Label=\"固定資産\" Amount=\"79\">"
               "<PropertyPlantAndEquipment Label=\"有形固定資産\" Amount=\"75\">"
-              "<Item Label=\"土地\">5</Item></PropertyPlantAndEquipment>"
-              "<Item Label=\"ソフトウェア\">9</Item>"
-              "<IntangibleAssets Label=\"無形固定資産\" Amount=\"9\"/>"
+              "<Item Label=\"構築物\">4</Item>"
+              "<Item Label=\"建物\">70</Item>"
+              "<Item Label=\"土地\">1</Item></PropertyPlantAndEquipment>"
+              "<IntangibleAssets Label=\"無形固定資産\" Amount=\"9\">"
+              "<Item Label=\"ソフトウェア\">9</Item></IntangibleAssets>"
               "</NoncurrentAssets></Assets></Block>");
 }
 
-TEST_F(BalanceSheet, AnItemAheadOfEveryGroupStaysAtTheTopOfTheBlock) {
+// Without a group of its own in the block, an item goes under the nearest group it lies in.
+TEST_F(BalanceSheet, AnItemWithoutItsGroupStaysInTheNearestGroupOrAtTheTop) {
     Account("1100", 5, "現金", 1, 100);
-    Total(TotalGroup::CurrentAssets, "1390", "流動資産合計", 100);
+    Total(TotalGroup::NoncurrentAssets, "1790", "固定資産合計", 70);
+    Account("1400", 15, "建物", 1, 70);
 
     make.MakeBalanceSheet();
 
     EXPECT_EQ(BlockXml(make.BalanceSheet), "<Block><Item Label=\"現金\">100</Item>"
-                                           "<CurrentAssets Label=\"流動資産\" Amount=\"100\"/>"
+                                           "<NoncurrentAssets Label=\"固定資産\" Amount=\"70\">"
+                                           "<Item Label=\"建物\">70</Item></NoncurrentAssets>"
                                            "</Block>");
 }
 

@@ -1,6 +1,7 @@
 #include "EquityFixture.h"
 #include "corptax/ChukihyoRendoIO.h"
 #include "export/XmlSaveDoc.h"
+#include "fb/Error.h"
 #include "platform/Cp932.h"
 
 #include <gtest/gtest.h>
@@ -183,12 +184,10 @@ TEST_F(ChukihyoNotes, OnlyTheLinkageTemplateBringsTheBlock) {
     EXPECT_FALSE(MakeNotes(*dm, other));
 }
 
-TEST_F(ChukihyoNotes, AReadFailureKeepsWhatWasLoadedAndStaysSilent) {
+TEST_F(ChukihyoNotes, AReadFailurePassesOnRatherThanWritingPartOfTheNotes) {
     Sql("DROP TABLE KESSAN_CHUKIHYO_RENDO");
     TChukihyoRendoIO io(*dm);
-    io.Load(1, 2);
-    EXPECT_EQ(io.Count(), 0);
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_THROW(io.Load(1, 2), fb::Error);
     EXPECT_FALSE(dm->IBTransactionDAT.InTransaction());
 }
 

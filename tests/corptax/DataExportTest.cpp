@@ -107,6 +107,20 @@ TEST_F(HojinZeiExport, AFailureOfLoadingIsReportedAsTheTotalsFailure) {
     }
 }
 
+TEST_F(HojinZeiExport, ADatabaseErrorOfLoadingThatWasShownStillStopsTheExport) {
+    // Shown where it happened, with its codes; the export must not then write the zeros of the
+    // lines that were never loaded.
+    data.source.FailOnOpen = true;
+    try {
+        WriteData();
+        FAIL() << "no error";
+    } catch (const EDataExportError& error) {
+        EXPECT_STREQ(error.what(), kTotalsFailedMessage);
+        EXPECT_EQ(error.ErrorCode, kExportErrorTotals);
+    }
+    EXPECT_EQ(data.source.ShownErrors.size(), 1u);
+}
+
 TEST(BuildStatus, BecomesTheErrorTheUserIsShown) {
     struct Case {
         int status;

@@ -2,6 +2,7 @@
 
 #include "EquityFixture.h"
 #include "acclib/StatementLayout.h"
+#include "export/DataExportError.h"
 #include "export/XmlSaveDoc.h"
 #include "platform/Cp932.h"
 
@@ -82,7 +83,15 @@ protected:
         WriteBytes(workCopy, Utf8ToCp932(text));
     }
 
-    int Make() { return MakeEquityStatement(*dm, workCopy, layout, lines, order, statement); }
+    int Make(int firstPeriod = 1, int lastPeriod = 16) {
+        return MakeEquityStatement(*dm, workCopy, layout, lines, order, firstPeriod, lastPeriod,
+                                   statement);
+    }
+
+    // A posting of the line's account in a period (1 to 16).
+    void Post(int slot, int period) {
+        lines[static_cast<std::size_t>(slot)].KASI[period] = Amount::FromYen(1000);
+    }
 
     const THojinZeiKabunusiSisanItemValue* FindItem(const std::string& name) const {
         for (const auto& item : statement.Items) {
@@ -143,6 +152,60 @@ TEST_F(EquityStatementTest, ChangesAreCollectedPerItemAndTheNetIncomeJoinsTheRet
     for (const auto& item : statement.Items) {
         EXPECT_TRUE(item.HasData) << item.ItemName;
     }
+}
+
+// The records hold the year's totals: for a part of the year they count where the account's
+// postings all lie inside the part, and not where all lie outside it.
+TEST_F(EquityStatementTest, APartOfTheYearTakesTheRecordsOfAccountsPostedOnlyInsideIt) {
+    WriteSettings();
+    Post(62, 3);  // legal reserve: appropriated in the third period
+    Post(63, 10); // voluntary reserve: in the tenth
+    Post(65, 3);  // retained earnings: in the third
+    EXPECT_EQ(Make(1, 8), kEquityBuilt);
+
+    EXPECT_EQ(Changes("利益準備金"), "利益準備金の積立>利益準備金の積立=100000;");
+    const auto* reserve = FindItem("別途積立金");
+    EXPECT_TRUE(reserve->Changes.empty());
+    EXPECT_EQ(reserve->TotalChanges, Amount::FromYen(500000)) << "closing - opening";
+    EXPECT_EQ(Changes("繰越利益剰余金"), "剰余金の配当>剰余金の配当=-500000;"
+                                         "利益準備金の積立>利益準備金の積立=-100000;"
+                                         "別途積立金の積立>別途積立金の積立=-500000;"
+                                         ">当期純利益=3100000;");
+
+    EXPECT_EQ(Make(9, 16), kEquityBuilt);
+    EXPECT_TRUE(FindItem("利益準備金")->Changes.empty());
+    EXPECT_EQ(Changes("別途積立金"), "別途積立金の積立>別途積立金の積立=500000;");
+    EXPECT_EQ(Changes("繰越利益剰余金"), ">当期純利益=3100000;")
+        << "the period's net income joins the retained earnings whatever the records";
+}
+
+TEST_F(EquityStatementTest, AnAccountPostedInsideAndOutsideThePartStopsWithItsName) {
+    WriteSettings();
+    Post(64, 2); // the second voluntary reserve has no records: its postings do not matter
+    Post(64, 12);
+    Post(65, 3);
+    Post(65, 12);
+    try {
+        Make(1, 8);
+        FAIL() << "the statement was made";
+    } catch (const EDataExportError& error) {
+        EXPECT_EQ(error.ErrorCode, kExportErrorEquity);
+        const std::string text = error.what();
+        EXPECT_NE(text.find("勘定科目: 繰越利益剰余金"), std::string::npos) << text;
+        EXPECT_NE(text.find("「株主資本等変動計算書を作成する」"), std::string::npos) << text;
+    }
+    EXPECT_EQ(Make(1, 16), kEquityBuilt) << "the whole year takes every record";
+}
+
+TEST_F(EquityStatementTest, ReasonsThatCannotBeReadEndTheStatementAfterTheirMessage) {
+    // Built from the accounts alone, every change would land under no reason at all.
+    WriteSettings();
+    Sql("DROP TABLE KES_HENDOUKEISAN");
+    EXPECT_EQ(Make(), kEquityLoadFailed);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.starts_with("ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ\r")) << ui.messages[0].text;
+    EXPECT_TRUE(statement.Items.empty());
+    EXPECT_FALSE(dm->IBTransactionDAT.InTransaction());
 }
 
 TEST_F(EquityStatementTest, AnUnassignedReasonIsCollectedAsDoNotAssignAndFailsTheCheck) {

@@ -101,6 +101,31 @@ TEST_F(MedicalIncomeStatement, UsesTheMedicalCodesAndKeys) {
     EXPECT_EQ(make.IncomeStatement[2].SortKey, "42000010");
 }
 
+TEST_F(MedicalIncomeStatement, NonOperatingAndExtraordinaryAccountsAreWrittenInTheirGroups) {
+    Account("7110", 2, "受取利息", 3, 11000);
+    Account("7180", 0, "事業外収益合計", 3, 11000);
+    Account("7210", 2, "支払利息", 1, 600000);
+    Account("7280", 0, "事業外費用合計", 1, 600000);
+    Account("8110", 2, "固定資産売却益", 3, 7000);
+    Account("8180", 0, "特別利益合計", 3, 7000);
+    Account("8210", 2, "固定資産除却損", 1, 3000);
+    Account("8280", 0, "特別損失合計", 1, 3000);
+
+    make.MakeIncomeStatement();
+
+    EXPECT_EQ(BlockXml(make.IncomeStatement),
+              "<Block>"
+              "<NonOperatingIncome Label=\"営業外収益\" Amount=\"11000\">"
+              "<Item Label=\"受取利息\">11000</Item></NonOperatingIncome>"
+              "<NonOperatingExpenses Label=\"営業外費用\" Amount=\"600000\">"
+              "<Item Label=\"支払利息\">600000</Item></NonOperatingExpenses>"
+              "<ExtraordinaryIncome Label=\"特別利益\" Amount=\"7000\">"
+              "<Item Label=\"固定資産売却益\">7000</Item></ExtraordinaryIncome>"
+              "<ExtraordinaryLoss Label=\"特別損失\" Amount=\"3000\">"
+              "<Item Label=\"固定資産除却損\">3000</Item></ExtraordinaryLoss>"
+              "</Block>");
+}
+
 using ManufacturingCost = StatementLinesTest;
 
 TEST_F(ManufacturingCost, GroupsInventoriesAndTheCostLine) {
@@ -131,6 +156,32 @@ TEST_F(ManufacturingCost, GroupsInventoriesAndTheCostLine) {
               "<WorkProcessClosingInventories Label=\"期末仕掛品たな卸高\" Amount=\"-2000\">"
               "<Item Label=\"期末仕掛品\">-2000</Item></WorkProcessClosingInventories>"
               "<Item Label=\"当期製品製造原価\">84000</Item>"
+              "</Block>");
+}
+
+// The subcontracting total has a slot of its own that the total names may leave without a code;
+// its accounts (5685) belong under it, so the groups add up to the cost of manufacturing.
+TEST_F(ManufacturingCost, SubcontractingHasItsGroupBetweenLabourAndOverhead) {
+    Account("5600", 10, "賃金", 1, 30000);
+    Total(TotalGroup::Labour, "5680", "労務費計", 30000);
+    Account("5685", 1, "外注加工費", 1, 12000);
+    TBALANCE& subcontract = make.Lines[StatementLayout::kSlot5688];
+    subcontract.KNAME = "【外注費】";
+    subcontract.ZANDAKA = Amount::FromYen(12000);
+    make.Order.push_back({"565/", StatementLayout::kSlot5688});
+    Account("5700", 10, "電力料", 1, 5000);
+    Total(TotalGroup::ManufacturingOverhead, "5780", "製造経費計", 5000);
+
+    make.MakeManufacturingCost();
+
+    EXPECT_EQ(BlockXml(make.ManufacturingCost),
+              "<Block>"
+              "<LaborCost Label=\"労務費\" Amount=\"30000\">"
+              "<Item Label=\"賃金\">30000</Item></LaborCost>"
+              "<SubcontractCost Label=\"外注費\" Amount=\"12000\">"
+              "<Item Label=\"外注加工費\">12000</Item></SubcontractCost>"
+              "<OverheadExpenses Label=\"経費\" Amount=\"5000\">"
+              "<Item Label=\"電力料\">5000</Item></OverheadExpenses>"
               "</Block>");
 }
 

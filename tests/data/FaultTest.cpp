@@ -4,10 +4,9 @@
 #include "data/DataValidation.h"
 #include "data/DbErrorReport.h"
 #include "fb/Error.h"
+#include "support/FileBytes.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <random>
 
 namespace zr::test {
 namespace {
@@ -18,19 +17,6 @@ constexpr const char* kDamagedMessage =
     "データ検証の結果、このデータは破損している恐れがあります。\rデータのバックアップを行っている"
     "場合は、適正な方法で破損前の状態へ戻して下さい。\rご不明な点がございましたら、お問い合わせ先"
     "をご確認の上ご連絡下さい。";
-
-// Overwrites every page after the header with random bytes.
-void Garble(const fs::path& file) {
-    constexpr std::size_t kPage = 8192;
-    std::fstream data(file, std::ios::in | std::ios::out | std::ios::binary);
-    std::mt19937 random(7);
-    std::string garbage(fs::file_size(file) - kPage, '\0');
-    for (char& c : garbage) {
-        c = static_cast<char>(random());
-    }
-    data.seekp(kPage);
-    data.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
-}
 
 int DataStatus(const fs::path& systemDatabase, int rec) {
     fb::Connection connection;
@@ -49,7 +35,7 @@ class FaultTest : public StoreTest {};
 TEST_P(FaultTest, DamagedDataSetIsFoundAndMarked) {
     dm->CloseDataSet("", false);
     const fs::path damaged = copy->DataSet("0002");
-    Garble(damaged / "qdacc.fdb");
+    GarbleDatabase(damaged / "qdacc.fdb");
     context.SystemDef.DataCheckEnabled = 1;
     dm->DataCheckHook = [this](const std::string& server, const std::string& folder, bool quiet) {
         return HostDataCheck(*dm, server, folder, quiet);

@@ -12,17 +12,9 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
+using test::FolderEntries;
 using test::ReadBytes;
 using test::WriteBytes;
-
-Lines FolderEntries(const fs::path& folder) {
-    Lines names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -132,6 +124,45 @@ TEST_F(IniFileTest, DeletesKeysAndSections) {
     ini.UpdateFile();
 
     EXPECT_EQ(ReadBytes(file), "[A]\r\nTwo=2\r\n\r\n[C]\r\nZ=z\r\n");
+}
+
+TEST_F(IniFileTest, RefusesLineBreaksThatWouldAddKeysOrSections) {
+    WriteBytes(file, "[HOJINZEI]\r\nDATA=old\r\n");
+    IniFile ini(file);
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"HOJINZEI", "EXPORTFILE", "f.xml\r\n[SERVER]\r\nSYSDIR=/elsewhere"},
+        {"HOJINZEI", "EXPORTFILE", "f.xml\nDATA=replaced"},
+        {"HOJINZEI", "EXPORTFILE", "f.xml\rDATA=replaced"},
+        {"HOJINZEI", "EXPORT\r\nDATA", "replaced"},
+        {"HOJINZEI]\r\n[SERVER", "SYSDIR", "/elsewhere"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        try {
+            ini.WriteString(c.section, c.key, c.value);
+            ADD_FAILURE() << "no error";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos)
+                << error.what();
+            EXPECT_NE(std::string(error.what()).find("line break"), std::string::npos)
+                << error.what();
+        }
+    }
+    ini.UpdateFile();
+    EXPECT_EQ(ReadBytes(file), "[HOJINZEI]\r\nDATA=old\r\n");
+}
+
+TEST_F(IniFileTest, ACarriageReturnOfItsOwnEndsALine) {
+    // As an old editor leaves a file: what follows it is a line of its own, never part of the
+    // value before it.
+    WriteBytes(file, "[S]\rK=v\rL=w\r\n");
+    const IniFile ini(file);
+    EXPECT_EQ(ini.ReadString("S", "K"), "v");
+    EXPECT_EQ(ini.ReadString("S", "L"), "w");
 }
 
 TEST_F(IniFileTest, MissingFileIsEmptyUntilWritten) {

@@ -30,6 +30,10 @@ TEST(Version, ReadsOneToThreeParts) {
         {"100", std::nullopt},
         {"9.100", std::nullopt},
         {"-1", std::nullopt},
+        // However far beyond: an int cannot hold these, which makes them no smaller.
+        {"9.2147483648.0", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"9.0.-2147483649", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -43,13 +47,21 @@ TEST(Version, ComparesInstalledWithRequired) {
         const char* required;
         bool ok;
     } cases[] = {
-        {"9", "9.0.0", true},        {"9.0.0", "9", true},
-        {"9.0.1", "9.0.0", true},    {"10.0", "9.99.99", true},
-        {"8.99.99", "9.0.0", false}, {"9.0.0", "9.0.1", false},
-        {"", "9.0.0", false},        {"9.0.0", "", true},
-        {"abc", "1", false},         {"9.a", "9.0.0", true},
-        {"9.100", "9.0.0", false},   {"0", "0", false}, // nothing installed never passes
+        {"9", "9.0.0", true},
+        {"9.0.0", "9", true},
+        {"9.0.1", "9.0.0", true},
+        {"10.0", "9.99.99", true},
+        {"8.99.99", "9.0.0", false},
+        {"9.0.0", "9.0.1", false},
+        {"", "9.0.0", false},
+        {"9.0.0", "", true},
+        {"abc", "1", false},
+        {"9.a", "9.0.0", true},
+        {"9.100", "9.0.0", false},
+        {"0", "0", false}, // nothing installed never passes
         {"1.2.3.4", "1", false},
+        {"9.100.0", "9.0.0", false},
+        {"9.2147483648.0", "9.0.0", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.installed) + " >= " + c.required);

@@ -47,8 +47,10 @@ TEST_P(DataSetDescriptorTest, OpensWithItsKindVersionAndFixedAccounts) {
             << name;
     }
     // Each total line sits at its own slot, and the slots follow the group codes in order, as
-    // the statement calculation walks them.
-    const auto totals = db.Rows("SELECT KGROUP, ARRAYNUM FROM ACCTOTALNAME ORDER BY ARRAYNUM");
+    // the statement calculation walks them; the subcontracting total of a corporation keeps its
+    // fixed slot 46, which the calculation addresses by number.
+    const auto totals = db.Rows("SELECT KGROUP, ARRAYNUM FROM ACCTOTALNAME "
+                                "WHERE KGROUP<>'5688' ORDER BY ARRAYNUM");
     ASSERT_FALSE(totals.empty());
     EXPECT_TRUE(std::is_sorted(totals.begin(), totals.end()));
     EXPECT_EQ(db.Single("SELECT COUNT(DISTINCT ARRAYNUM) - COUNT(*) FROM ACCTOTALNAME"), "0");

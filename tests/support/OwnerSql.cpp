@@ -17,4 +17,13 @@ void RunSqlAsOwner(const std::filesystem::path& databaseFile, const std::string&
     transaction.Commit();
 }
 
+void RelocateDataList(const std::filesystem::path& systemDatabase,
+                      const std::filesystem::path& from, const std::filesystem::path& to) {
+    for (const char* table : {"DATALIST", "CHILD_DATALIST"}) {
+        RunSqlAsOwner(systemDatabase, std::string("UPDATE ") + table +
+                                          " SET PASNAME=REPLACE(PASNAME,'" + from.string() + "','" +
+                                          to.string() + "')");
+    }
+}
+
 } // namespace zr::test

@@ -11,4 +11,9 @@ namespace zr::test {
 // server or another attachment of this process holds cannot be opened this way.
 void RunSqlAsOwner(const std::filesystem::path& databaseFile, const std::string& sql);
 
+// Makes the data list of a copied installation's system database name the copy's folders: every
+// PASNAME below from (the original's root) is moved below to.
+void RelocateDataList(const std::filesystem::path& systemDatabase,
+                      const std::filesystem::path& from, const std::filesystem::path& to);
+
 } // namespace zr::test

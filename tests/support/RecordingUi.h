@@ -28,6 +28,9 @@ public:
     void SetProgressText(const std::string&) override {}
     void CloseProgress() override {}
     void SetBusyCursor(bool) override {}
+    void ShowDataState(const std::string& text, const std::vector<std::string>& lines) override {
+        dataStates.push_back({text, lines});
+    }
 
     // The texts of the messages, in the order shown.
     std::vector<std::string> Texts() const {
@@ -38,7 +41,13 @@ public:
         return texts;
     }
 
+    struct DataState {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+
     std::vector<Message> messages;
+    std::vector<DataState> dataStates;
 };
 
 } // namespace zr::test

@@ -76,3 +76,6 @@ INSERT INTO ACCTOTALNAME (REC, VERSION, KGROUP, KESKUBUN, ARRAYNUM, KOUMOKU, PLU
     VALUES (37, 1, '8290', 0, 44, '税引前当期純利益', '税引前当期純利益', '税引前当期純損失', 1, '', 0, 0);
 INSERT INTO ACCTOTALNAME (REC, VERSION, KGROUP, KESKUBUN, ARRAYNUM, KOUMOKU, PLUSNAME, MINUSNAME, MODIFY, KESSAN_TEXT, KESSAN_USE, MB_JIGYOU)
     VALUES (38, 1, '8400', 0, 45, '当期純利益', '当期純利益', '当期純損失', 1, '', 0, 0);
+/* The subcontracting total of the cost of manufacturing (accounts 5681-5687), at its fixed slot. */
+INSERT INTO ACCTOTALNAME (REC, VERSION, KGROUP, KESKUBUN, ARRAYNUM, KOUMOKU, PLUSNAME, MINUSNAME, MODIFY, KESSAN_TEXT, KESSAN_USE, MB_JIGYOU)
+    VALUES (39, 1, '5688', 0, 46, '外注費計', '外注費計', '', 0, '外注費', 1, 0);

@@ -1,40 +1,41 @@
-#pragma once
+#include "XmlTree.h"
+
+#include "export/Cp932XmlEncoding.h"
 
 #include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace zr::test {
 
-// Reading an intermediate file through libxml2's tree.
-struct DocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-using Doc = std::unique_ptr<xmlDoc, DocFree>;
+XmlDoc ParseIntermediateFile(const std::string& bytes) {
+    RegisterCp932XmlEncoding();
+    return XmlDoc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                XML_PARSE_NONET));
+}
 
-inline std::string Name(xmlNode* node) {
+std::string Name(xmlNode* node) {
     return reinterpret_cast<const char*>(node->name);
 }
 
-inline std::string Attr(xmlNode* node, const char* name) {
+std::string Attr(xmlNode* node, const char* name) {
     xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
     std::string text = value != nullptr ? reinterpret_cast<const char*>(value) : "";
     xmlFree(value);
     return text;
 }
 
-inline std::string Content(xmlNode* node) {
+std::string Content(xmlNode* node) {
     xmlChar* value = xmlNodeGetContent(node);
     std::string text = value != nullptr ? reinterpret_cast<const char*>(value) : "";
     xmlFree(value);
     return text;
 }
 
-inline std::vector<xmlNode*> Children(xmlNode* node, const std::string& name = {}) {
+std::vector<xmlNode*> Children(xmlNode* node, const std::string& name) {
     std::vector<xmlNode*> children;
-    for (xmlNode* child = node != nullptr ? xmlFirstElementChild(node) : nullptr; child != nullptr;
+    if (node == nullptr) {
+        return children;
+    }
+    for (xmlNode* child = xmlFirstElementChild(node); child != nullptr;
          child = xmlNextElementSibling(child)) {
         if (name.empty() || Name(child) == name) {
             children.push_back(child);
@@ -43,7 +44,7 @@ inline std::vector<xmlNode*> Children(xmlNode* node, const std::string& name = {
     return children;
 }
 
-inline xmlNode* Child(xmlNode* node, const std::string& name) {
+xmlNode* Child(xmlNode* node, const std::string& name) {
     const auto found = Children(node, name);
     return found.empty() ? nullptr : found.front();
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/AppContext.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace zr {
+
+// The one check of the intermediate file's name, made by the wizard's file page when it is left
+// and by the command line before it logs on. file is the full path the export is to write (a
+// relative one counts from the current folder); context is the installation the program runs
+// on, with the data set's folder (SystemDef.DataPath) once one is chosen.
+//
+// The export writes a new file beside the target and renames it over the target, which would
+// replace whatever is there. So a name is refused, with a sentence that names the file, when it
+//   - names a folder, or contains a line break (it is remembered in an ini file, one per line);
+//   - is, or is a link that leads to, a device, a FIFO or a socket (a link to a regular file or
+//     to a new name is fine: the file the link leads to is written and the link stays);
+//   - lies in a folder that does not exist;
+//   - lies inside the accounting installation (its data and settings folders, the chosen data
+//     set's folder in stand-alone work) or the program's own folder;
+//   - is an existing file that belongs to another user or that this user may not write (a
+//     read-only file is refused even to the administrator), or that is no intermediate file (it
+//     does not begin with an XML declaration), which the export must not destroy.
+// Returns the sentence, or nullopt when the file may be written.
+std::optional<std::string> ExportTargetRefusal(const std::filesystem::path& file,
+                                               const AppContext& context);
+
+// ExportTargetRefusal as an exception: throws EExportSetupError with its sentence.
+void CheckExportTarget(const std::filesystem::path& file, const AppContext& context);
+
+} // namespace zr

@@ -1,0 +1,408 @@
+#include "data/ShareData.h"
+
+#include "data/DataInfomation.h"
+#include "data/DataSentakuListCtl.h"
+#include "data/DirOperation.h"
+#include "data/TDM.h"
+#include "platform/FileReplace.h"
+#include "platform/UiPort.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <thread>
+
+namespace zr {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kShareDamagedMessage =
+    "共有サーバー上のデータが破損しているため、共有データの取得を中止します。\rデータのバックアップ"
+    "を行っている場合は、適正な方法で破損前の状態へ戻して下さい。";
+constexpr const char* kShareInUseMessage = "共有データは現在使用されています。";
+constexpr const char* kShareUnreachableRaised =
+    "共有サーバーが起動していない、接続が切断されている \rまたは "
+    "共有サーバー上のデータ領域が削除された可能性があります。\r処理を中止します。";
+constexpr const char* kShareAreaGoneMessage =
+    "共有サーバー上のデータ領域が削除された可能性があります。\r現在の領域設定情報でデータ領域を作成"
+    "します。";
+constexpr const char* kFolderNotCreated = "の作成に失敗しました。";
+constexpr const char* kSharePathHeading = "【共有データパス】";
+constexpr const char* kFolderHeading = "【データフォルダ】";
+constexpr const char* kOperatorHeading = "【オペレータ】";
+constexpr const char* kOperatorNameHeading = "【オペレータ名】";
+constexpr const char* kFullWidthBlank = "　";
+// Names of list rows that stand for an area without a data set yet.
+constexpr const char* kEmptyAreaName = "空き領域";
+constexpr const char* kNewAreaName = "新しい領域";
+
+// Other installations poll the share's information file: these pauses let them see each step.
+constexpr auto kAfterReceivePause = std::chrono::milliseconds(300);
+constexpr auto kAfterShareDeletePause = std::chrono::milliseconds(500);
+
+fs::path InfoFile(const TDM& dm, const std::string& folder) {
+    return DataInfoFilePath(folder, dm.DataFileName());
+}
+
+bool IsDamaged(const TDataInfomationRec& record) {
+    return record.STATUS == kDataStatusDamaged;
+}
+
+// The subfolders of folder in name order, as the file systems of the shared servers list them.
+std::vector<fs::path> SubFolders(const std::string& folder) {
+    std::vector<fs::path> folders;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_directory(error)) {
+            folders.push_back(it->path());
+        }
+    }
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
+// A child's folder below another parent folder: the child's share folder with the parent's
+// share folder replaced by the parent's local one.
+std::string Rebased(const std::string& childShare, const std::string& parentShare,
+                    const std::string& parentLocal) {
+    return (fs::path(parentLocal) / fs::path(childShare).lexically_relative(parentShare)).string();
+}
+
+// An information file as it stood before a transfer touched it, put back when the transfer
+// fails: a file that was not there is removed again.
+class SavedInfoFile {
+public:
+    explicit SavedInfoFile(fs::path file) : file_(std::move(file)) {
+        std::error_code error;
+        existed_ = fs::exists(file_, error);
+        if (existed_) {
+            std::ifstream in(file_, std::ios::binary);
+            bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    void Restore() const {
+        std::error_code error;
+        if (existed_) {
+            try {
+                ReplaceFileContents(file_, bytes_, "restore the information file");
+            } catch (const fs::filesystem_error&) {
+                // The copy's own failure has been said; this one has nothing to add.
+            }
+        } else {
+            fs::remove(file_, error);
+        }
+    }
+
+private:
+    fs::path file_;
+    bool existed_ = false;
+    std::string bytes_;
+};
+
+void Pause(std::chrono::milliseconds pause) {
+    std::this_thread::sleep_for(pause);
+}
+
+} // namespace
+
+std::vector<std::string> DataStateLines(const std::string& folder, std::int32_t opCode,
+                                        const std::string& opName, std::int32_t groupId) {
+    std::string code = kFullWidthBlank;
+    if (opCode > 0) {
+        code += std::to_string(groupId > 0 ? opCode % (groupId * 10000) : opCode);
+    }
+    return {
+        kFolderHeading,       std::string(kFullWidthBlank) + folder, "", kOperatorHeading, code, "",
+        kOperatorNameHeading, std::string(kFullWidthBlank) + opName};
+}
+
+void TShareData::SetShareStatusQuietly(const std::string& folder, std::uint8_t status) {
+    try {
+        TDataInfomation(dm_).SetShareStatus(folder, status);
+    } catch (const std::exception&) {
+        // A share that cannot be written keeps its mark; nothing more can be done here.
+    }
+}
+
+void TShareData::RefreshFromShare(TDataSentakuRec& entry, const TDataInfomationRec& share) {
+    entry.ENTTEXT = !share.DATALISTNAME.empty() ? share.DATALISTNAME
+                    : !entry.ENTTEXT.empty()    ? entry.ENTTEXT
+                                                : kEmptyAreaName;
+    entry.DisplayName = entry.ENTTEXT;
+    entry.UPDATE_LOCK = share.UPDATE_LOCK;
+    entry.GASSAN = static_cast<std::uint8_t>(share.GASSANKBN);
+    entry.SHOUGOU = share.SHOUGOU;
+    entry.DATACODE = share.CODE;
+    entry.DATATYPE = share.DATAKBN;
+    entry.CODETYPE = share.CODEKBN;
+    entry.NENDO = share.NENDO;
+    entry.KISHU = share.KISHU;
+    entry.KIMATU = share.KIMATU;
+    entry.PeriodText = DataListPeriodText(share.KISHU, share.KIMATU);
+    entry.TANTOU = share.TANTO;
+    entry.VER_MAJOR = share.VerMajor;
+    entry.VER_MINOR1 = share.VerMinor1;
+    entry.VER_MINOR2 = share.VerMinor2;
+    entry.VER_TEXT = share.VERSION1;
+}
+
+bool TShareData::RebuildChildren(TDataSentakuRec& entry) {
+    bool damaged = false;
+    entry.Children.clear();
+    const std::vector<fs::path> folders = SubFolders(entry.PASNAME);
+    TDataInfomation info(dm_);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const std::string folder = folders[i].string();
+        if (!HasDataSetFile(folder, dm_.DataFileName())) {
+            continue;
+        }
+        TDataInfomationRec record;
+        info.ReadIniFile(folder, record);
+        damaged = damaged || IsDamaged(record);
+        TDataSentakuRec child;
+        RefreshFromShare(child, record);
+        child.REC = entry.REC;
+        child.ROWNO = static_cast<std::int32_t>(i + 1);
+        child.GROUPID = entry.GROUPID;
+        child.NETDRIVE = entry.NETDRIVE;
+        child.UPDATE_LOCK = entry.UPDATE_LOCK;
+        child.GASSAN = kGassanChild;
+        child.KYOYULOCK = 0;
+        child.PASNAME = folder;
+        child.LocalPath = list_.LocalWorkFolder(child);
+        list_.UpdateDataListChildRecord(child);
+        entry.Children.push_back(std::move(child));
+    }
+    return damaged;
+}
+
+int TShareData::ListReceive(TDataSentakuRec& entry, bool quiet) {
+    if (entry.PASNAME.empty() || entry.LocalPath.empty()) {
+        return kShareFailed;
+    }
+    const std::string share = entry.PASNAME;
+    TDataInfomationRec shareRecord;
+    const bool readable = TDataInfomation(dm_).ReadIniFile(share, shareRecord) ||
+                          entry.ENTTEXT == kEmptyAreaName || entry.ENTTEXT == kNewAreaName;
+    if (!readable) {
+        if (!quiet) {
+            Ui().ShowDataState(kShareUnreachableMessage, {kSharePathHeading, share});
+        }
+        return kShareFailed;
+    }
+    RefreshFromShare(entry, shareRecord);
+    entry.KYOYULOCK = 0;
+    list_.UpdateDataListRecord(entry, true, true);
+    list_.DeleteDataListChildRecord(entry, true);
+    entry.Children.clear();
+
+    const std::int32_t groupId = dm_.SysDef().GroupId;
+    bool damaged = IsDamaged(shareRecord);
+    if (!damaged && IsMergedParent(entry.GASSAN)) {
+        damaged = RebuildChildren(entry);
+    }
+    if (damaged) {
+        Ui().ShowDataState(kShareDamagedMessage, DataStateLines(share, shareRecord.OPCODE,
+                                                                shareRecord.OPERATOR, groupId));
+        return kShareRefused;
+    }
+
+    int result = CopyFromShare(share, entry.LocalPath, quiet);
+    if (result == kShareRefused) {
+        const TDataInfomationRec holder = ReadDataInfoFile(InfoFile(dm_, share));
+        Ui().ShowDataState(
+            IsDamaged(holder) ? kShareDamagedMessage : kShareInUseMessage,
+            DataStateLines(share, holder.SHARE_OPCODE, holder.SHARE_OPERATOR, groupId));
+    }
+    entry.KYOYULOCK = result == kShareDone ? 1 : 0;
+    list_.UpdateDataListRecord(entry, true, true);
+    if (result == kShareDone && IsMergedParent(entry.GASSAN)) {
+        result = ReceiveChildren(entry, quiet);
+    }
+    if (result == kShareFailed) {
+        SetShareStatusQuietly(share, kShareStatusNotTaken);
+    }
+    return result;
+}
+
+int TShareData::ReceiveChildren(TDataSentakuRec& entry, bool quiet) {
+    const std::string& dataFile = dm_.DataFileName();
+    for (const fs::path& folder : SubFolders(entry.LocalPath)) {
+        if (HasDataSetFile(folder.string(), dataFile)) {
+            DirOperation(folder.string(), "", DirOp::Delete, false, false);
+        }
+    }
+    std::vector<TDataSentakuRec*> received;
+    for (TDataSentakuRec& child : entry.Children) {
+        if (!HasDataSetFile(child.PASNAME, dataFile)) {
+            continue;
+        }
+        const std::string local = Rebased(child.PASNAME, entry.PASNAME, entry.LocalPath);
+        const int copied = CopyFromShare(child.PASNAME, local, quiet);
+        if (copied == kShareFailed) {
+            // Half a merged data set is no use here: give back what was taken.
+            for (TDataSentakuRec* taken : received) {
+                SetShareStatusQuietly(taken->PASNAME, kShareStatusNotTaken);
+                taken->KYOYULOCK = 0;
+                list_.UpdateDataListChildRecord(*taken);
+            }
+            entry.KYOYULOCK = 0;
+            list_.UpdateDataListRecord(entry, true, true);
+            return kShareFailed;
+        }
+        child.LocalPath = local;
+        child.KYOYULOCK = entry.KYOYULOCK;
+        list_.UpdateDataListChildRecord(child);
+        received.push_back(&child);
+    }
+    return kShareDone;
+}
+
+int TShareData::ListSend(TDataSentakuRec& entry, bool quiet) {
+    if (entry.PASNAME.empty() || entry.LocalPath.empty()) {
+        return kShareFailed;
+    }
+    if (CopyToShare(entry.PASNAME, entry.LocalPath, quiet) != kShareDone) {
+        return kShareFailed;
+    }
+    const std::string& dataFile = dm_.DataFileName();
+    // The children go back before the share's old ones are removed, so that a failure loses
+    // nothing there; the set stays held here until all of it is back.
+    std::vector<fs::path> sent;
+    for (TDataSentakuRec& child : entry.Children) {
+        if (!HasDataSetFile(child.LocalPath, dataFile)) {
+            continue;
+        }
+        if (CopyToShare(child.PASNAME, child.LocalPath, quiet) != kShareDone) {
+            TDataInfomation info(dm_);
+            SetShareStatusQuietly(entry.PASNAME, kShareStatusTaken);
+            info.SetShareStatus(entry.LocalPath, kShareStatusTaken);
+            return kShareFailed;
+        }
+        sent.push_back(fs::path(child.PASNAME).lexically_normal());
+    }
+    entry.KYOYULOCK = 0;
+    list_.UpdateDataListRecord(entry, true, true);
+    for (const fs::path& folder : SubFolders(entry.PASNAME)) {
+        if (HasDataSetFile(folder.string(), dataFile) &&
+            std::find(sent.begin(), sent.end(), folder.lexically_normal()) == sent.end()) {
+            DirOperation(folder.string(), "", DirOp::Delete, false, false);
+            Pause(kAfterShareDeletePause);
+        }
+    }
+    for (TDataSentakuRec& child : entry.Children) {
+        child.KYOYULOCK = entry.KYOYULOCK;
+        list_.UpdateDataListChildRecord(child);
+    }
+    return kShareDone;
+}
+
+int TShareData::CopyFromShare(const std::string& share, const std::string& local, bool quiet) {
+    if (share.empty() || local.empty()) {
+        return kShareFailed;
+    }
+    std::error_code error;
+    const bool localExisted = fs::is_directory(local, error);
+    fs::create_directories(local, error);
+    if (!fs::is_directory(local, error)) {
+        if (!quiet) {
+            Ui().ShowMessage("\"" + local + "\"" + kFolderNotCreated, "", MessageIcon::Warning,
+                             MessageButtons::Ok);
+        }
+        return kShareFailed;
+    }
+    const auto giveUp = [&](int result) {
+        if (!localExisted) {
+            fs::remove(local, error); // only when still empty
+        }
+        return result;
+    };
+
+    const fs::path shareInfo = InfoFile(dm_, share);
+    const TDataInfomationRec shareRecord = ReadDataInfoFile(shareInfo);
+    const bool shareThere = fs::is_directory(share, error);
+    if (IsDamaged(shareRecord)) {
+        if (!quiet) {
+            throw std::runtime_error(kShareDamagedMessage);
+        }
+        return giveUp(kShareRefused);
+    }
+    const std::string& dataFile = dm_.DataFileName();
+    if (shareRecord.SHARE_STATUS == kShareStatusTaken) {
+        // Somebody else is changing it: nothing is copied, so that a local copy that may be
+        // newer than the share's is never overwritten by it.
+        if (!shareThere && !quiet) {
+            throw std::runtime_error(kShareUnreachableRaised);
+        }
+        return giveUp(kShareRefused);
+    }
+    if (!shareThere) {
+        if (!quiet) {
+            throw std::runtime_error(kShareUnreachableRaised);
+        }
+        return giveUp(kShareFailed);
+    }
+
+    const SavedInfoFile shareBefore(shareInfo);
+    TDataInfomation info(dm_);
+    info.SetStatus(share, kDataStatusTransfer);
+    if (!DirCopyDataSetFiles(share, local, dataFile)) {
+        shareBefore.Restore();
+        return giveUp(kShareFailed);
+    }
+    Pause(kAfterReceivePause);
+    info.SetStatus(local, kDataStatusClosed);
+    info.SetStatus(share, kDataStatusClosed);
+    info.SetShareStatus(local, kShareStatusTaken);
+    info.SetShareStatus(share, kShareStatusTaken);
+    return kShareDone;
+}
+
+int TShareData::CopyToShare(const std::string& share, const std::string& local, bool quiet) {
+    if (share.empty() || local.empty()) {
+        return kShareFailed;
+    }
+    const fs::path shareInfo = InfoFile(dm_, share);
+    std::error_code error;
+    const bool shareExisted = fs::is_directory(share, error);
+    const SavedInfoFile shareBefore(shareInfo);
+    const SavedInfoFile localBefore(InfoFile(dm_, local));
+    const TDataInfomationRec shareRecord = ReadDataInfoFile(shareInfo);
+
+    TDataInfomation info(dm_);
+    try {
+        if (shareRecord.SHARE_STATUS != kShareStatusNotTaken) {
+            info.SetShareStatus(share, kShareStatusNotTaken);
+        }
+    } catch (const std::exception&) {
+        // The share's area is gone: said below, when its status cannot be written either.
+    }
+    info.SetShareStatus(local, kShareStatusNotTaken);
+    try {
+        info.SetStatus(share, kDataStatusTransfer);
+    } catch (const std::exception&) {
+        if (!quiet) {
+            Ui().ShowMessage(kShareAreaGoneMessage, "", MessageIcon::Information,
+                             MessageButtons::Ok);
+        }
+    }
+
+    if (!DirCopyDataSetFiles(local, share, dm_.DataFileName())) {
+        // Still held here: the share must not look free while the newer data is only local.
+        localBefore.Restore();
+        shareBefore.Restore();
+        if (!shareExisted) {
+            fs::remove(share, error); // only when still empty
+        }
+        return kShareFailed;
+    }
+    info.SetStatus(local, kDataStatusClosed);
+    info.SetStatus(share, kDataStatusClosed);
+    return kShareDone;
+}
+
+} // namespace zr

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "sample/SampleInstallation.h"
+#include "sample/SystemDatabase.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zr::sample {
+
+struct DataSetFileNames {
+    std::string dataFile;    // the database of a data set
+    std::string dataIniFile; // its information file
+};
+
+// Lays out <staging>/share, the installation's stand-in for the mounted share of the office's
+// server, as it will stand at <dataRoot>/share: one shared corporation, and a merged parent with
+// its children in the subfolders 1 and 3 (the subfolder 2 holds no data set), each with its
+// information file. Their databases are copies of sourceFdb under their own names. Their rows
+// (NETDRIVE 1, from REC firstRec on) are appended to dataList.
+std::vector<SampleInstallation::SharedDataSet>
+BuildSharedDataSets(const std::filesystem::path& staging, const std::filesystem::path& dataRoot,
+                    const std::filesystem::path& sourceFdb, const DataSetFileNames& names,
+                    int firstRec, std::vector<DataListEntry>& dataList);
+
+} // namespace zr::sample

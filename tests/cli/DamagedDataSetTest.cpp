@@ -1,0 +1,111 @@
+#include "CliFixture.h"
+
+#include <cstdint>
+#include <fstream>
+#include <ostream>
+#include <random>
+#include <vector>
+
+namespace zr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWritten = 0;
+constexpr int kFailed = 2;
+// Where the database file keeps its page size: a 16-bit number behind the page header.
+constexpr std::streamoff kPageSizeOffset = 16;
+constexpr int kDamagedPages = 8;
+
+std::uint32_t PageSize(const fs::path& database) {
+    std::ifstream in(database, std::ios::binary);
+    in.seekg(kPageSizeOffset);
+    unsigned char bytes[2] = {};
+    in.read(reinterpret_cast<char*>(bytes), 2);
+    return bytes[0] | (bytes[1] << 8);
+}
+
+// Pages of random bytes from page first on, as a failing disk leaves them.
+void Damage(const fs::path& database, std::uintmax_t first) {
+    const std::uint32_t pageSize = PageSize(database);
+    ASSERT_GE(pageSize, 1024u);
+    ASSERT_LE(first + kDamagedPages, fs::file_size(database) / pageSize);
+    std::mt19937 random(1);
+    std::string noise(static_cast<std::size_t>(pageSize) * kDamagedPages, '\0');
+    for (char& c : noise) {
+        c = static_cast<char>(random());
+    }
+    std::fstream file(database, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(first * pageSize));
+    file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+    ASSERT_TRUE(file.good());
+}
+
+std::string InformationFileStatus(const fs::path& dataSet) {
+    std::ifstream in(dataSet / "qdacc.ini");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with("STATUS=")) {
+            return line.substr(7, line.find_last_not_of('\r') - 6);
+        }
+    }
+    return "";
+}
+
+struct DamagedPlace {
+    const char* name;
+    std::uintmax_t firstPage;      // where the damage starts
+    std::vector<const char*> says; // in this order on standard error
+};
+
+void PrintTo(const DamagedPlace& place, std::ostream* os) {
+    *os << place.name;
+}
+
+class DamagedDataSet : public CliTest, public ::testing::WithParamInterface<DamagedPlace> {};
+
+// The places are pages of the demo data set 0001 (the golden seed and journal size); each
+// damages what one step of the run reads.
+TEST_P(DamagedDataSet, FailsWithoutAFileAndHandsTheDataSetBack) {
+    const DamagedPlace& place = GetParam();
+    Damage(DataSet("0001") / "qdacc.fdb", place.firstPage);
+    const std::string kept = "<?xml version=\"1.0\"?><REPORT/>";
+    std::ofstream(Out("kept.xml")) << kept;
+
+    const CliRun run = ExportAs("0001", "kept.xml");
+    EXPECT_EQ(run.exitCode, kFailed) << run.out << run.err;
+    EXPECT_EQ(run.out.find("Intermediate file written"), std::string::npos) << run.out;
+    std::size_t at = 0;
+    for (const char* text : place.says) {
+        at = run.err.find(text, at);
+        ASSERT_NE(at, std::string::npos) << text << " (in this order)\n" << run.err;
+    }
+    EXPECT_EQ(ReadBytes(Out("kept.xml")), kept);
+    EXPECT_EQ(InformationFileStatus(DataSet("0001")), "1");
+
+    // The logon registration went with the run: the operator works on at once.
+    const CliRun next = ExportAs("0002", "next.xml");
+    EXPECT_EQ(next.exitCode, kWritten) << next.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DamagedDataSet,
+    ::testing::Values(
+        // The trial balance: once taken for a year of zeros.
+        DamagedPlace{"TrialBalance", 241, {"試算表読込", "決算書の集計処理に失敗しました。"}},
+        // The trial balance, and the journal counted at the closing, which once left the data
+        // set marked open for good.
+        DamagedPlace{
+            "TrialBalanceAndJournal",
+            288,
+            {"試算表読込", "決算書の集計処理に失敗しました。", "基本情報の取得に失敗しました。"}},
+        // The equity statement's accounts and reasons.
+        DamagedPlace{"EquityAccounts", 221, {"ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ"}},
+        // What the data set's information file is filled from, when it is opened.
+        DamagedPlace{"DataSetFacts", 213, {"基本情報の取得に失敗しました。"}}),
+    [](const ::testing::TestParamInfo<DamagedPlace>& info) {
+        return std::string(info.param.name);
+    });
+
+} // namespace
+} // namespace zr::test

@@ -1,0 +1,160 @@
+#include "DataListFixture.h"
+
+namespace zr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataListCtlTest : public DataListTest {};
+
+TEST_P(DataListCtlTest, LocalFoldersConvertToTheirShareFolders) {
+    TDataSentakuListCtl list(*dm);
+    const struct {
+        fs::path folder;
+        fs::path share;
+        int netDrive;
+    } cases[] = {
+        // Registered as PASNAME: its own share folder.
+        {copy->DataSet("0001"), copy->DataSet("0001"), 0},
+        // Local working folders of the shared server's data sets.
+        {copy->DataSet("0006"), Share("0006"), 1},
+        {copy->DataSet("0007") / "3", Share("0007") / "3", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        TSharePath path;
+        ASSERT_TRUE(list.ConvLocalPathToSharePath(c.folder.string(), path));
+        EXPECT_EQ(path.ShareFolder, c.share.string());
+        EXPECT_EQ(path.NETDRIVE, c.netDrive);
+        EXPECT_EQ(path.KYOYULOCK, 0);
+    }
+    TSharePath blank;
+    EXPECT_FALSE(list.ConvLocalPathToSharePath("  ", blank));
+
+    // The merged parent's entry comes with its children and their local working folders.
+    TDataSentakuRec merged;
+    ASSERT_TRUE(list.FillEntryForFolder(copy->DataSet("0007").string(), merged));
+    EXPECT_EQ(merged.REC, 7);
+    EXPECT_EQ(merged.GASSAN, kGassanParent);
+    EXPECT_EQ(merged.LocalPath, copy->DataSet("0007").string());
+    ASSERT_EQ(merged.Children.size(), 2u);
+    EXPECT_EQ(merged.Children[0].ROWNO, 1);
+    EXPECT_EQ(merged.Children[1].ROWNO, 3);
+    EXPECT_EQ(merged.Children[1].LocalPath, (copy->DataSet("0007") / "3").string());
+    EXPECT_EQ(merged.Children[1].PeriodText, "2018/04/01 ～ 2019/03/31");
+
+    TDataSentakuRec unknown;
+    EXPECT_FALSE(list.FillEntryForFolder((copy->SysDir() / "0042").string(), unknown));
+    EXPECT_EQ(unknown.REC, 0);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_P(DataListCtlTest, AnEmptiedAreaLosesItsChildren) {
+    TDataSentakuListCtl list(*dm);
+    TDataSentakuRec merged;
+    ASSERT_TRUE(list.FillEntryForFolder(copy->DataSet("0007").string(), merged));
+    merged.ENTTEXT = "改名";
+    ASSERT_TRUE(list.UpdateDataListRecord(merged, true, true));
+    EXPECT_EQ(Scalar("SELECT ENTTEXT FROM DATALIST WHERE REC=7"), "改名");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CHILD_DATALIST WHERE REC=7"), 2);
+
+    merged.SHOUGOU.clear();
+    merged.KISHU = Date();
+    merged.KIMATU = Date();
+    ASSERT_TRUE(list.UpdateDataListRecord(merged, true, true));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CHILD_DATALIST WHERE REC=7"), 0);
+    EXPECT_EQ(Scalar("SELECT KISHU FROM DATALIST WHERE REC=7"), "");
+}
+
+TEST_P(DataListCtlTest, TheServerCatalogueKeepsOneRowPerFolder) {
+    const std::string share = Share("0006").string();
+    for (int rec : {3, 4}) {
+        RunSqlAsOwner(
+            SystemDatabase(),
+            "INSERT INTO SERVERDATALIST(GROUPID,DRIVELETTER,REC,PASNAME) VALUES(10000,'/'," +
+                std::to_string(rec) + ",'" + share + "')");
+    }
+    TDataSentakuListCtl list(*dm);
+    TDataSentakuRec shared;
+    ASSERT_TRUE(list.FillEntryForFolder(copy->DataSet("0006").string(), shared));
+    ASSERT_TRUE(list.UpdateDataListRecord(shared, true, true));
+    const std::string rows = "SELECT COUNT(*) FROM SERVERDATALIST WHERE PASNAME='" + share + "'";
+    EXPECT_EQ(Count(rows), 1);
+    EXPECT_EQ(Scalar("SELECT SHOUGOU FROM SERVERDATALIST WHERE PASNAME='" + share + "'"),
+              shared.SHOUGOU);
+    // The next update reuses the row.
+    ASSERT_TRUE(list.UpdateDataListRecord(shared, false, true));
+    EXPECT_EQ(Count(rows), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM SERVERDATALIST"), 1);
+}
+
+TEST_P(DataListCtlTest, RemovingAllChildrenMatchesTheParentFolderLiterally) {
+    // Folder names holding LIKE's wildcards must match only themselves.
+    const fs::path parent = copy->Root() / "share" / "50%_a";
+    const struct {
+        fs::path folder;
+        bool removed;
+    } rows[] = {
+        {parent / "1", true},
+        {parent / "3", true},
+        {copy->Root() / "share" / "50%xa" / "1", false},
+        {copy->Root() / "share" / "500_a" / "1", false},
+        {parent.string() + "1", false},
+    };
+    for (const auto& row : rows) {
+        RunSqlAsOwner(SystemDatabase(), "INSERT INTO CHILD_SERVERDATALIST(GROUPID,DRIVELETTER,REC,"
+                                        "PASNAME) VALUES(10000,'/',7,'" +
+                                            row.folder.string() + "')");
+    }
+    TDataSentakuListCtl list(*dm);
+    TDataSentakuRec merged;
+    merged.REC = 7;
+    merged.NETDRIVE = 1;
+    merged.GASSAN = kGassanParent;
+    merged.PASNAME = parent.string();
+    ASSERT_TRUE(list.DeleteDataListChildRecord(merged, true));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.folder.string());
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM CHILD_SERVERDATALIST WHERE PASNAME='" +
+                        row.folder.string() + "'"),
+                  row.removed ? 0 : 1);
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CHILD_DATALIST WHERE REC=7"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(List, DataListCtlTest, ::testing::Values(EnvKind::StandAlone), ModeName);
+
+// In client/server work the list may have been changed by another computer since it was read.
+class DataListServerTest : public DataListTest {};
+
+TEST_P(DataListServerTest, ARowNowHoldingAnotherFolderIsNotOverwritten) {
+    TDataSentakuListCtl list(*dm);
+    TDataSentakuRec entry;
+    entry.GASSAN = kGassanNone;
+    entry.REC = 3;
+    ASSERT_TRUE(list.GetDataListRecord(entry, true));
+    const std::string folder = entry.PASNAME;
+
+    TDataSentakuRec stale = entry;
+    stale.PASNAME = (copy->SysDir() / "elsewhere").string();
+    stale.ENTTEXT = "古い名前";
+    EXPECT_TRUE(list.UpdateDataListRecord(stale, true, true));
+    EXPECT_EQ(Scalar("SELECT PASNAME FROM DATALIST WHERE REC=3"), folder);
+    EXPECT_NE(Scalar("SELECT ENTTEXT FROM DATALIST WHERE REC=3"), "古い名前");
+
+    // The same folder written in other letters is the same row.
+    TDataSentakuRec current = entry;
+    for (char& c : current.PASNAME) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    current.ENTTEXT = "新しい名前";
+    EXPECT_TRUE(list.UpdateDataListRecord(current, true, true));
+    EXPECT_EQ(Scalar("SELECT ENTTEXT FROM DATALIST WHERE REC=3"), "新しい名前");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(List, DataListServerTest, ::testing::Values(EnvKind::ClientServer),
+                         ModeName);
+
+} // namespace
+} // namespace zr::test
