@@ -17,7 +17,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -33,10 +32,6 @@ namespace fs = std::filesystem;
 constexpr int kExitWritten = 0;
 constexpr int kExitStopped = 1; // the export stopped with an information message
 constexpr int kExitFailed = 2;
-
-// Scripts pass the operator's password here rather than on the command line, where every
-// process listing shows it.
-constexpr const char* kPasswordVariable = "ZENOMU_PASSWORD";
 
 struct ExportArgs {
     std::string data;
@@ -99,17 +94,6 @@ void PrintChecks(const std::string& file) {
     }
 }
 
-// The operator's password: the option, else the variable, else asked on the terminal.
-std::optional<std::string> Password(const ExportArgs& args) {
-    if (args.password) {
-        return args.password;
-    }
-    if (const char* variable = std::getenv(kPasswordVariable)) {
-        return std::string(variable);
-    }
-    return ReadHiddenLine("Password for operator " + std::to_string(*args.opCode) + ": ");
-}
-
 // The local working folder of a shared data set named by its folder on the share: the wizard
 // never opens a data set on the share itself. Any other folder stays as it is.
 std::string LocalFolderOf(TDataSentakuListCtl& list, const std::string& folder) {
@@ -146,17 +130,13 @@ int Export(const ExportArgs& args, AppContext& context) {
     // Known before the check, which keeps the data set's own files out of the export's reach.
     context.SystemDef.DataPath = folder;
     CheckExportTarget(outFile, context);
-    const std::optional<std::string> password = Password(args);
-    if (!password) {
-        return Fail(std::string("the operator's password is missing: set $") + kPasswordVariable +
-                    " or give --password");
-    }
+    const std::string password = OperatorPassword(args.password, *args.opCode);
 
     THojinZeiDataExport exportObject(0, {}, context.AppInfo);
     // Set after construction, which brings back the file of the last run.
     exportObject.ExportFile = outFile.string();
     ExportSession session(context);
-    session.LogOn(*args.opCode, *password);
+    session.LogOn(*args.opCode, password);
     TDM& dm = session.Dm();
     // As the wizard's main form does: a data set is verified before it is sent back.
     dm.DataCheckHook = [&dm](const std::string& server, const std::string& checked, bool quiet) {

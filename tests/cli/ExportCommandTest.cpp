@@ -226,11 +226,16 @@ TEST_F(ExportCommand, PrintsWhatItWroteAndNeverThePassword) {
 }
 
 TEST_F(ExportCommand, WithoutAPasswordInAScriptSaysItIsMissing) {
-    const CliRun run = Export(
-        {"--data", DataSet("0001").string(), "--out", Out("f.xml").string(), "--operator", "11"},
-        {});
-    EXPECT_EQ(run.exitCode, kFailed);
-    EXPECT_NE(run.err.find("the operator's password is missing"), std::string::npos) << run.err;
+    const std::vector<std::vector<std::string>> commandLines = {
+        {"export", "--data", DataSet("0001").string(), "--out", Out("f.xml").string(), "--operator",
+         "11"},
+        {"list", "--operator", "11"}};
+    for (const auto& words : commandLines) {
+        const CliRun run = Run(words);
+        EXPECT_EQ(run.exitCode, kFailed) << words[0];
+        EXPECT_NE(run.err.find("the operator's password is missing"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << words[0];
+    }
     EXPECT_FALSE(fs::exists(Out("f.xml")));
 }
 
