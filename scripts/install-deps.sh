@@ -9,6 +9,7 @@ packages=(
     iproute2 procps
     libxml2-dev libcli11-dev
     qt6-base-dev fonts-noto-cjk xvfb xauth libx11-dev
+    chromium
 )
 
 missing=()

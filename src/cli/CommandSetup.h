@@ -2,6 +2,8 @@
 
 #include "data/AppContext.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zr::cli {
@@ -11,5 +13,10 @@ namespace zr::cli {
 // report that ends the application stops the work under way, which unwinds through its
 // release; the command then checks DbShutdownStarted() and fails.
 void LoadCommandInstallation(AppContext& context, const std::string& appData);
+
+// The operator's password: the one given on the command line, else $ZENOMU_PASSWORD, else asked
+// on the terminal without echo. Without any of them (a script) throws EExportSetupError saying
+// that the password is missing, rather than letting the logon read it as a wrong one.
+std::string OperatorPassword(const std::optional<std::string>& given, std::int32_t opCode);
 
 } // namespace zr::cli

@@ -18,4 +18,7 @@ void AddExportCommands(CLI::App& app, int& exitCode);
 
 // list: the data list as the data selection shows it.
 void AddListCommands(CLI::App& app, int& exitCode);
+
+// show: the statements of an intermediate file and their checks.
+void AddShowCommands(CLI::App& app, int& exitCode);
 } // namespace zr::cli

@@ -1,5 +1,6 @@
 #include "cli/CommandSetup.h"
 #include "cli/Commands.h"
+#include "cli/Terminal.h"
 #include "corptax/ExportSession.h"
 #include "corptax/ExportSummary.h"
 #include "corptax/ExportTarget.h"
@@ -10,10 +11,12 @@
 #include "export/ExportRun.h"
 #include "platform/StopRequest.h"
 #include "platform/UiPort.h"
+#include "review/IntermediateFile.h"
+#include "review/StatementChecks.h"
+#include "review/TextView.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -29,10 +32,6 @@ namespace fs = std::filesystem;
 constexpr int kExitWritten = 0;
 constexpr int kExitStopped = 1; // the export stopped with an information message
 constexpr int kExitFailed = 2;
-
-// Scripts pass the operator's password here rather than on the command line, where every
-// process listing shows it.
-constexpr const char* kPasswordVariable = "ZENOMU_PASSWORD";
 
 struct ExportArgs {
     std::string data;
@@ -84,6 +83,17 @@ void PrintSummary(const THojinZeiDataExport& exportObject) {
     totals("income statement", summary.IncomeStatementTotals);
 }
 
+// The file stays whatever the checks find: they inform whoever imports it.
+void PrintChecks(const std::string& file) {
+    std::cout << "  checks:\n";
+    try {
+        const auto checks = review::CheckStatements(review::ReadIntermediateFile(file));
+        std::cout << review::RenderCheckSummary(checks, TerminalColumns());
+    } catch (const std::exception& error) {
+        std::cout << "    the file could not be read back: " << error.what() << '\n';
+    }
+}
+
 // The local working folder of a shared data set named by its folder on the share: the wizard
 // never opens a data set on the share itself. Any other folder stays as it is.
 std::string LocalFolderOf(TDataSentakuListCtl& list, const std::string& folder) {
@@ -120,9 +130,7 @@ int Export(const ExportArgs& args, AppContext& context) {
     // Known before the check, which keeps the data set's own files out of the export's reach.
     context.SystemDef.DataPath = folder;
     CheckExportTarget(outFile, context);
-    const char* passwordVariable = std::getenv(kPasswordVariable);
-    const std::string password =
-        args.password ? *args.password : (passwordVariable != nullptr ? passwordVariable : "");
+    const std::string password = OperatorPassword(args.password, *args.opCode);
 
     THojinZeiDataExport exportObject(0, {}, context.AppInfo);
     // Set after construction, which brings back the file of the last run.
@@ -160,6 +168,7 @@ int Export(const ExportArgs& args, AppContext& context) {
     switch (RunCorpTaxExport(session, exportObject, Ui())) {
     case kExportWritten:
         PrintSummary(exportObject);
+        PrintChecks(exportObject.ExportFile);
         return kExitWritten;
     case kExportStopped:
         return kExitStopped;
@@ -216,7 +225,10 @@ void AddExportCommands(CLI::App& app, int& exitCode) {
         ->add_option("--tax", args->taxMode,
                      "Amounts with tax included or excluded (default: the data set's setting)")
         ->transform(
-            CLI::CheckedTransformer(std::map<std::string, int>{{"included", 0}, {"excluded", 1}}));
+            CLI::CheckedTransformer(std::map<std::string, int>{{"included", 0}, {"excluded", 1}})
+                .description(""))
+        // The help shows the words, not the numbers they stand for.
+        ->option_text("excluded|included");
     command->callback([args, &exitCode] { exitCode = RunExportCommand(*args); });
 }
 

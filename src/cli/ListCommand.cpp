@@ -7,7 +7,6 @@
 #include "data/DbErrorReport.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -17,7 +16,6 @@ namespace {
 
 constexpr int kExitListed = 0;
 constexpr int kExitFailed = 2;
-constexpr const char* kPasswordVariable = "ZENOMU_PASSWORD";
 // What the wizard asks the selection dialog for: corporations and medical corporations.
 constexpr int kWizardDataType = -13;
 
@@ -60,8 +58,7 @@ int RunList(const ListArgs& args) {
         LoadCommandInstallation(context, args.appData);
         ExportSession session(context);
         if (args.opCode) {
-            const char* password = std::getenv(kPasswordVariable);
-            session.LogOn(*args.opCode, password != nullptr ? password : "");
+            session.LogOn(*args.opCode, OperatorPassword(std::nullopt, *args.opCode));
         } else if (!session.Dm().fnAccDefConnected(context.SystemDef.ServerName, true)) {
             throw EExportSetupError("the system database in " + context.SystemDef.SysDir +
                                     " could not be opened");
@@ -105,7 +102,7 @@ void AddListCommands(CLI::App& app, int& exitCode) {
                         "Application-data folder (default: $ZENOMU_APPDATA, else "
                         "$XDG_DATA_HOME, else ~/.local/share)");
     command->add_option("--operator", args->opCode,
-                        "Log this operator on first (password from $ZENOMU_PASSWORD)");
+                        "Log this operator on first (password from $ZENOMU_PASSWORD, else asked)");
     command->add_flag("--all", args->all,
                       "Every data set, not only the corporations and medical corporations of "
                       "the data version the export needs");

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     zr::cli::AddSampleCommands(app, exitCode);
     zr::cli::AddExportCommands(app, exitCode);
     zr::cli::AddListCommands(app, exitCode);
+    zr::cli::AddShowCommands(app, exitCode);
 
     try {
         app.parse(argc, argv);

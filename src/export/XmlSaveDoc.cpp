@@ -1,6 +1,7 @@
 #include "export/XmlSaveDoc.h"
 
 #include "export/Cp932XmlEncoding.h"
+#include "export/TextHelpers.h"
 #include "platform/FileReplace.h"
 
 #include <cerrno>
@@ -14,33 +15,6 @@ namespace zr {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string EscapeXmlText(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '\'':
-            escaped += "&apos;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
 
 const xmlChar* Xml(const std::string& text) {
     return reinterpret_cast<const xmlChar*>(text.c_str());

@@ -38,8 +38,9 @@ std::string Quoted(const std::string& text) {
 CliRun RunShell(const std::string& commandLine, const fs::path& outputs) {
     const fs::path out = outputs / "stdout";
     const fs::path err = outputs / "stderr";
+    // Never the terminal of whoever runs the tests: a command that asks would wait for it.
     const int status =
-        std::system((commandLine + " >" + Quoted(out) + " 2>" + Quoted(err)).c_str());
+        std::system((commandLine + " </dev/null >" + Quoted(out) + " 2>" + Quoted(err)).c_str());
     CliRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
@@ -154,6 +155,19 @@ std::string CliTest::CommandLine(const std::vector<std::string>& words,
 CliRun CliTest::Run(const std::vector<std::string>& words,
                     const std::map<std::string, std::string>& env) {
     return RunShell(CommandLine(words, env), root_);
+}
+
+CliRun CliTest::RunOnTerminal(const std::vector<std::string>& words, const std::string& typed,
+                              const std::map<std::string, std::string>& env) {
+    const fs::path transcript = root_ / "terminal";
+    const std::string line = "(sleep 2; printf '%s' " + Quoted(typed) +
+                             "; sleep 1) | script -qefc " + Quoted(CommandLine(words, env)) + " " +
+                             Quoted(transcript) + " >/dev/null 2>&1";
+    const int status = std::system(line.c_str());
+    CliRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadBytes(transcript);
+    return run;
 }
 
 pid_t CliTest::Start(const std::vector<std::string>& words,

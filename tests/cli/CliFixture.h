@@ -58,6 +58,10 @@ protected:
     // another folder, and ZENOMU_PASSWORD only when env gives it.
     CliRun Run(const std::vector<std::string>& words,
                const std::map<std::string, std::string>& env = {});
+    // Runs what Run runs with a terminal for its input and output (through script), typing
+    // these bytes once it has had time to ask; out holds what the terminal showed.
+    CliRun RunOnTerminal(const std::vector<std::string>& words, const std::string& typed,
+                         const std::map<std::string, std::string>& env = {});
     // Starts what Run runs without waiting for it; its output goes to the files OutputsOf
     // names. Returns the process id of zenomu-rendo-cli itself.
     pid_t Start(const std::vector<std::string>& words,

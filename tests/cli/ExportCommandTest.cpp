@@ -1,7 +1,9 @@
 #include "CliFixture.h"
+#include "support/GoldenFaults.h"
 #include "support/OwnerSql.h"
 #include "support/ServerListening.h"
 
+#include <csignal>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -223,6 +225,45 @@ TEST_F(ExportCommand, PrintsWhatItWroteAndNeverThePassword) {
     EXPECT_EQ(run.err.find("demo"), std::string::npos);
 }
 
+TEST_F(ExportCommand, WithoutAPasswordInAScriptSaysItIsMissing) {
+    const std::vector<std::vector<std::string>> commandLines = {
+        {"export", "--data", DataSet("0001").string(), "--out", Out("f.xml").string(), "--operator",
+         "11"},
+        {"list", "--operator", "11"}};
+    for (const auto& words : commandLines) {
+        const CliRun run = Run(words);
+        EXPECT_EQ(run.exitCode, kFailed) << words[0];
+        EXPECT_NE(run.err.find("the operator's password is missing"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << words[0];
+    }
+    EXPECT_FALSE(fs::exists(Out("f.xml")));
+}
+
+// On a terminal the command asks, and what is typed is not shown.
+TEST_F(ExportCommand, AsksForThePasswordOnATerminalWithoutEcho) {
+    const std::vector<std::string> words = {
+        "export",     "--data", DataSet("0001").string(), "--out", Out("f.xml").string(),
+        "--operator", "11"};
+    const CliRun run = RunOnTerminal(words, "demo\n");
+    EXPECT_EQ(run.exitCode, kWritten) << run.out;
+    EXPECT_NE(run.out.find("Password for operator 11: "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("demo"), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::exists(Out("f.xml")));
+
+    // Interrupted while it asks, it ends at once as an interrupted command does.
+    const CliRun interrupted = RunOnTerminal(words, "\x03");
+    EXPECT_EQ(interrupted.exitCode, 128 + SIGINT) << interrupted.out;
+    EXPECT_EQ(interrupted.out.find("Intermediate file written"), std::string::npos);
+    EXPECT_EQ(interrupted.out.find("password is missing"), std::string::npos) << interrupted.out;
+}
+
+TEST_F(ExportCommand, HelpNamesTheTaxChoicesAsWords) {
+    const CliRun run = Run({"export", "--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("excluded|included"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("->"), std::string::npos) << run.out;
+}
+
 class GoldenReference : public CliTest, public ::testing::WithParamInterface<GoldenCase> {};
 
 TEST_P(GoldenReference, IsWrittenByteForByte) {
@@ -234,6 +275,14 @@ TEST_P(GoldenReference, IsWrittenByteForByte) {
     EXPECT_TRUE(ReadBytes(Out(entry.name + ".xml")) == ReadBytes(reference))
         << Out(entry.name + ".xml") << " differs from " << reference
         << " (after an intended change: scripts/update-golden.sh, then read the diff)";
+    // The summary tells what the checks of the written file found; the file stays either way.
+    EXPECT_NE(run.out.find("検算: 一致 "), std::string::npos) << run.out;
+    std::size_t failedLines = 0;
+    for (std::size_t at = run.out.find("[不一致] "); at != std::string::npos;
+         at = run.out.find("[不一致] ", at + 1)) {
+        ++failedLines;
+    }
+    EXPECT_EQ(failedLines, GoldenFaults().at(entry.name).size()) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(, GoldenReference, ::testing::ValuesIn(Golden().cases),

@@ -1,0 +1,151 @@
+#include "review/StatementView.h"
+
+namespace zr::review {
+namespace {
+
+void AddLines(const std::vector<StatementLine>& lines, int depth, std::vector<ViewRow>& rows) {
+    for (const StatementLine& line : lines) {
+        ViewRow row;
+        row.Depth = depth;
+        row.Label = line.Label;
+        row.Group = !line.IsItem();
+        // A group without its Amount attribute totals zero, except the balance sheet's
+        // sections, which never carry one; both print without a figure.
+        row.Amount = line.Amount;
+        if (line.IsItem() && !row.Amount) {
+            row.Amount = 0;
+        }
+        rows.push_back(std::move(row));
+        AddLines(line.Lines, depth + 1, rows);
+    }
+}
+
+ViewSection StatementSection(std::string title, const Statement& statement) {
+    ViewSection section{std::move(title), {}};
+    AddLines(statement.Lines, 0, section.Rows);
+    return section;
+}
+
+ViewSection EquitySection(const std::vector<EquityColumn>& columns) {
+    ViewSection section{"株主資本等変動計算書", {}};
+    for (const EquityColumn& column : columns) {
+        section.Rows.push_back({0, column.Item, std::nullopt, {}, true});
+        section.Rows.push_back({1, "前期末残高", column.Opening, {}, false});
+        for (const EquityColumn::Change& change : column.Changes) {
+            section.Rows.push_back({2, change.Reason, change.Amount, {}, false});
+        }
+        section.Rows.push_back({1, "当期変動額合計", column.TotalChanges.value_or(0), {}, false});
+        section.Rows.push_back({1, "当期末残高", column.Closing, {}, false});
+    }
+    return section;
+}
+
+ViewSection NotesSection(const std::vector<NoteEntry>& notes) {
+    ViewSection section{"個別注記表", {}};
+    for (const NoteEntry& note : notes) {
+        if (note.Lines.empty()) {
+            section.Rows.push_back({note.Depth, note.Element, std::nullopt, {}, true});
+            continue;
+        }
+        for (std::size_t i = 0; i < note.Lines.size(); ++i) {
+            section.Rows.push_back({note.Depth, i == 0 ? note.Element : std::string(), std::nullopt,
+                                    note.Lines[i], i == 0});
+        }
+    }
+    return section;
+}
+
+void AddOfficers(const std::string& heading, const std::string& date,
+                 const std::vector<Appropriation::Officer>& officers, std::vector<ViewRow>& rows) {
+    rows.push_back({0, heading, std::nullopt, date, true});
+    for (const Appropriation::Officer& officer : officers) {
+        if (!officer.Title.empty() || !officer.Name.empty()) {
+            rows.push_back({1, officer.Title, std::nullopt, officer.Name, false});
+        }
+    }
+}
+
+ViewSection AppropriationSection(const Appropriation& appropriation) {
+    ViewSection section{appropriation.Title == "損失" ? "損失処理計算書" : "利益処分計算書", {}};
+    AddLines(appropriation.Amounts, 0, section.Rows);
+    AddOfficers("理事会（報告日）", appropriation.DirectorsDate, appropriation.Directors,
+                section.Rows);
+    AddOfficers("監事（報告日）", appropriation.AuditorsDate, appropriation.Auditors, section.Rows);
+    return section;
+}
+
+std::string DateText(const std::string& yyyymmdd) {
+    if (yyyymmdd.size() != 8) {
+        return yyyymmdd;
+    }
+    return yyyymmdd.substr(0, 4) + "/" + yyyymmdd.substr(4, 2) + "/" + yyyymmdd.substr(6, 2);
+}
+
+} // namespace
+
+std::vector<ViewSection> BuildView(const IntermediateFile& file) {
+    std::vector<ViewSection> sections;
+    sections.push_back(StatementSection("貸借対照表", file.BalanceSheet));
+    sections.push_back(StatementSection("損益計算書", file.IncomeStatement));
+    sections.push_back(StatementSection("製造原価報告書", file.Manufacturing));
+    if (file.Equity) {
+        sections.push_back(EquitySection(*file.Equity));
+    }
+    if (file.Notes) {
+        sections.push_back(NotesSection(*file.Notes));
+    }
+    if (file.Appropriation) {
+        sections.push_back(AppropriationSection(*file.Appropriation));
+    }
+    return sections;
+}
+
+std::string FormatYen(Yen amount) {
+    const unsigned long long magnitude = amount < 0 ? 0ULL - static_cast<unsigned long long>(amount)
+                                                    : static_cast<unsigned long long>(amount);
+    const std::string digits = std::to_string(magnitude);
+    std::string grouped;
+    const std::size_t lead = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i >= lead && (i - lead) % 3 == 0) {
+            grouped += ',';
+        }
+        grouped += digits[i];
+    }
+    return amount < 0 ? "-" + grouped : grouped;
+}
+
+std::string FiscalYearText(const IntermediateFile& file) {
+    return DateText(file.YearFrom) + " - " + DateText(file.YearTo);
+}
+
+std::string FileHeading(const IntermediateFile& file) {
+    return file.Company + "  " + FiscalYearText(file);
+}
+
+const char* StateWord(CheckState state) {
+    switch (state) {
+    case CheckState::Passed:
+        return "一致";
+    case CheckState::Failed:
+        return "不一致";
+    case CheckState::Shown:
+        break;
+    }
+    return "参考";
+}
+
+std::string ChecksSummary(const std::vector<CheckResult>& checks) {
+    int passed = 0;
+    int failed = 0;
+    int shown = 0;
+    for (const CheckResult& check : checks) {
+        (check.State == CheckState::Passed   ? passed
+         : check.State == CheckState::Failed ? failed
+                                             : shown) += 1;
+    }
+    return "検算: 一致 " + std::to_string(passed) + "、不一致 " + std::to_string(failed) +
+           "、参考 " + std::to_string(shown);
+}
+
+} // namespace zr::review

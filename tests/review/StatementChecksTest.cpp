@@ -1,0 +1,224 @@
+#include "review/StatementChecks.h"
+
+#include "GoldenCopy.h"
+#include "support/GoldenFaults.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+#include <stdexcept>
+
+namespace zr::test {
+namespace {
+
+using review::CheckResult;
+using review::CheckState;
+
+std::vector<CheckResult> ChecksOf(const std::string& bytes) {
+    return review::CheckStatements(review::ParseIntermediateFile(bytes));
+}
+
+std::set<std::string> Failed(const std::vector<CheckResult>& checks) {
+    std::set<std::string> ids;
+    for (const CheckResult& check : checks) {
+        if (check.State == CheckState::Failed) {
+            ids.insert(check.Id);
+        }
+    }
+    return ids;
+}
+
+const CheckResult* Find(const std::vector<CheckResult>& checks, const std::string& id) {
+    const auto at = std::find_if(checks.begin(), checks.end(),
+                                 [&](const CheckResult& check) { return check.Id == id; });
+    return at != checks.end() ? &*at : nullptr;
+}
+
+class GoldenFileChecks : public ::testing::TestWithParam<std::string> {};
+
+// Every reviewed file passes its checks but for the faults it is known to carry.
+TEST_P(GoldenFileChecks, FailExactlyTheKnownFaults) {
+    const std::vector<CheckResult> checks = ChecksOf(GoldenBytes(GetParam()));
+    EXPECT_EQ(Failed(checks), GoldenFaults().at(GetParam()));
+    EXPECT_EQ(review::AnyFailed(checks), !GoldenFaults().at(GetParam()).empty());
+    // The balance, which resolves the subtotals of the net assets, holds in every file.
+    const CheckResult* balance = Find(checks, "BalanceSheet/balance");
+    ASSERT_NE(balance, nullptr);
+    EXPECT_EQ(balance->State, CheckState::Passed);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GoldenFileChecks,
+                         ::testing::Values("0001-full-year", "0001-first-half-tax-excluded", "0002",
+                                           "0003"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+review::StatementLine& GroupOf(review::Statement& statement, std::string_view element) {
+    const review::StatementLine* group = statement.Find(element);
+    if (group == nullptr) {
+        throw std::runtime_error("no " + std::string(element) + " in the file");
+    }
+    return const_cast<review::StatementLine&>(*group);
+}
+
+review::StatementLine& ItemOf(review::StatementLine& group, std::string_view label = {}) {
+    for (review::StatementLine& line : group.Lines) {
+        if (line.IsItem() && (label.empty() || line.Label.starts_with(label))) {
+            return line;
+        }
+    }
+    throw std::runtime_error("no item " + std::string(label) + " in " + group.Element);
+}
+
+review::EquityColumn& ColumnOf(review::IntermediateFile& file, std::string_view item) {
+    for (review::EquityColumn& column : *file.Equity) {
+        if (item.empty() ? !column.Changes.empty() : column.Item == item) {
+            return column;
+        }
+    }
+    throw std::runtime_error("no equity column " + std::string(item));
+}
+
+// One figure of a file changed: the change makes it and names the checks it must break.
+struct OneFigureChanged {
+    const char* name;
+    std::function<std::set<std::string>(review::IntermediateFile&)> change;
+};
+void PrintTo(const OneFigureChanged& change, std::ostream* os) {
+    *os << change.name;
+}
+
+class OneFigureChangedIn0003 : public ::testing::TestWithParam<OneFigureChanged> {};
+
+TEST_P(OneFigureChangedIn0003, FailsExactlyTheChecksItBreaks) {
+    review::IntermediateFile file = review::ParseIntermediateFile(GoldenBytes("0003"));
+    ASSERT_EQ(Failed(review::CheckStatements(file)), std::set<std::string>{});
+    const std::set<std::string> breaks = GetParam().change(file);
+    const std::vector<CheckResult> checks = review::CheckStatements(file);
+    EXPECT_EQ(Failed(checks), breaks);
+    for (const CheckResult& check : checks) {
+        if (check.State == CheckState::Failed) {
+            EXPECT_NE(check.Difference(), 0) << check.Id;
+        }
+    }
+}
+
+using Breaks = std::set<std::string>;
+
+INSTANTIATE_TEST_SUITE_P(
+    , OneFigureChangedIn0003,
+    ::testing::Values(
+        OneFigureChanged{"ItemOfAGroup",
+                         [](review::IntermediateFile& file) {
+                             *ItemOf(GroupOf(file.BalanceSheet, "CurrentAssets")).Amount += 100;
+                             return Breaks{"BalanceSheet/CurrentAssets"};
+                         }},
+        OneFigureChanged{"GroupAmount",
+                         [](review::IntermediateFile& file) {
+                             *GroupOf(file.BalanceSheet, "CurrentAssets").Amount += 100;
+                             return Breaks{"BalanceSheet/CurrentAssets", "BalanceSheet/balance"};
+                         }},
+        OneFigureChanged{
+            "ResultOfTheChain",
+            [](review::IntermediateFile& file) {
+                *GroupOf(file.IncomeStatement, "GrossProfit").Amount += 1;
+                return Breaks{"IncomeStatement/GrossProfit", "IncomeStatement/OperatingIncome"};
+            }},
+        OneFigureChanged{"NonOperatingItem",
+                         [](review::IntermediateFile& file) {
+                             *ItemOf(GroupOf(file.IncomeStatement, "NonOperatingIncome")).Amount +=
+                                 100;
+                             return Breaks{"IncomeStatement/NonOperatingIncome/items"};
+                         }},
+        OneFigureChanged{
+            "NetIncome",
+            [](review::IntermediateFile& file) {
+                *GroupOf(file.IncomeStatement, "NetIncome").Amount += 100;
+                return Breaks{"IncomeStatement/NetIncome", "StatementChangesNetAssets/net-income"};
+            }},
+        OneFigureChanged{"EquityClosing",
+                         [](review::IntermediateFile& file) {
+                             ColumnOf(file, "資本金").Closing += 500;
+                             return Breaks{"StatementChangesNetAssets/資本金/column",
+                                           "StatementChangesNetAssets/資本金/balance-sheet"};
+                         }},
+        OneFigureChanged{"EquityReason",
+                         [](review::IntermediateFile& file) {
+                             review::EquityColumn& column = ColumnOf(file, "");
+                             column.Changes.front().Amount += 1;
+                             Breaks breaks = {"StatementChangesNetAssets/" + column.Item +
+                                              "/reasons"};
+                             if (column.Changes.front().Reason == "当期純利益") {
+                                 breaks.insert("StatementChangesNetAssets/net-income");
+                             }
+                             return breaks;
+                         }},
+        // Treasury stock stands before the shareholders' equity subtotal, which then no longer
+        // resolves; the equity statement writes it unsigned.
+        OneFigureChanged{"NetAssetsLine",
+                         [](review::IntermediateFile& file) {
+                             *ItemOf(GroupOf(file.BalanceSheet, "NetAssets"), "自己株式").Amount -=
+                                 1;
+                             return Breaks{"BalanceSheet/balance",
+                                           "StatementChangesNetAssets/自己株式/balance-sheet"};
+                         }},
+        // Written unsigned in the cost of sales, whose item sum is not judged.
+        OneFigureChanged{"ClosingInventory",
+                         [](review::IntermediateFile& file) {
+                             review::StatementLine& closing =
+                                 ItemOf(GroupOf(file.IncomeStatement, "CostOfSales"), "期末");
+                             *closing.Amount += 500;
+                             return Breaks{"inventory/" + closing.Label};
+                         }}),
+    [](const ::testing::TestParamInfo<OneFigureChanged>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST(StatementChecks, AFailedCheckCarriesTheFiguresAndTheirDifference) {
+    review::IntermediateFile file = review::ParseIntermediateFile(GoldenBytes("0003"));
+    review::StatementLine& current = GroupOf(file.BalanceSheet, "CurrentAssets");
+    *ItemOf(current).Amount += 100;
+    const std::vector<CheckResult> checks = review::CheckStatements(file);
+    const CheckResult* check = Find(checks, "BalanceSheet/CurrentAssets");
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->Written, current.Value());
+    EXPECT_EQ(check->Expected, current.Value() + 100);
+    EXPECT_EQ(check->Difference(), -100);
+    EXPECT_EQ(check->Title, current.Label + ": 明細と内訳の合計");
+}
+
+TEST(StatementChecks, ShowsButDoesNotJudgeGroupsWithUnsignedReductions) {
+    // Sales returns and closing inventories are written unsigned: the item sums differ from
+    // the groups, which are right.
+    const std::vector<CheckResult> checks = ChecksOf(GoldenBytes("0001-full-year"));
+    for (const char* id : {"IncomeStatement/NetSales/items", "IncomeStatement/CostOfSales/items",
+                           "ScheduleCostGoodsManufactured/MaterialCost/items"}) {
+        const CheckResult* check = Find(checks, id);
+        ASSERT_NE(check, nullptr) << id;
+        EXPECT_EQ(check->State, CheckState::Shown) << id;
+        EXPECT_NE(check->Written, check->Expected) << id;
+    }
+}
+
+TEST(StatementChecks, AMedicalStatementShowsTheTaxesItsFiguresImply) {
+    const std::vector<CheckResult> checks = ChecksOf(GoldenBytes("0002"));
+    EXPECT_EQ(Find(checks, "IncomeStatement/NetIncome"), nullptr);
+    const CheckResult* taxes = Find(checks, "IncomeStatement/ImpliedIncomeTaxes");
+    ASSERT_NE(taxes, nullptr);
+    EXPECT_EQ(taxes->State, CheckState::Shown);
+    const review::IntermediateFile file = review::ParseIntermediateFile(GoldenBytes("0002"));
+    EXPECT_EQ(taxes->Written, file.IncomeStatement.Find("IncomeBeforeIncomeTaxes")->Value() -
+                                  file.IncomeStatement.Find("NetIncome")->Value());
+    EXPECT_NE(taxes->Written, 0);
+    // Its revenue and expense groups hold subtotals among their items.
+    const CheckResult* sales = Find(checks, "IncomeStatement/NetSales/items");
+    ASSERT_NE(sales, nullptr);
+    EXPECT_EQ(sales->State, CheckState::Shown);
+}
+
+} // namespace
+} // namespace zr::test

@@ -1,0 +1,163 @@
+#include "GoldenCopy.h"
+#include "review/HtmlView.h"
+#include "review/StatementView.h"
+#include "review/TextView.h"
+#include "support/FileBytes.h"
+#include "support/TestFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+
+namespace zr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(View, FormatsAmountsWithThousandsSeparators) {
+    const std::pair<review::Yen, const char*> cases[] = {{0, "0"},
+                                                         {999, "999"},
+                                                         {1000, "1,000"},
+                                                         {-1000, "-1,000"},
+                                                         {123456, "123,456"},
+                                                         {-1234567, "-1,234,567"},
+                                                         {100000000, "100,000,000"},
+                                                         {INT64_MIN, "-9,223,372,036,854,775,808"}};
+    for (const auto& [amount, text] : cases) {
+        EXPECT_EQ(review::FormatYen(amount), text) << amount;
+    }
+}
+
+TEST(View, CountsWideCharactersTwice) {
+    const std::pair<const char*, int> cases[] = {
+        {"abc", 3}, {"流動資産", 8}, {"ｶﾌﾞｼｷ", 5}, {"研究開発費～試作①", 18}, {"（製）", 6}};
+    for (const auto& [text, width] : cases) {
+        EXPECT_EQ(review::DisplayWidth(text), width) << text;
+    }
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(View, TextIndentsByGroupAndAlignsAmountsAtTheRightEdge) {
+    const review::IntermediateFile file = review::ParseIntermediateFile(GoldenBytes("0003"));
+    const std::vector<std::string> lines =
+        LinesOf(review::RenderText(file, review::CheckStatements(file), 72));
+    const auto line = [&](const std::string& start) {
+        for (const std::string& candidate : lines) {
+            if (candidate.starts_with(start)) {
+                return candidate;
+            }
+        }
+        ADD_FAILURE() << "no line " << start;
+        return std::string();
+    };
+    // Section, group, sub-group, item: two columns more per level.
+    const review::StatementLine& current = *file.BalanceSheet.Find("CurrentAssets");
+    const review::StatementLine& tangible = *file.BalanceSheet.Find("PropertyPlantAndEquipment");
+    EXPECT_EQ(line("資産の部"), "資産の部");
+    EXPECT_TRUE(line("  流動資産").ends_with(" " + review::FormatYen(current.Value())));
+    EXPECT_TRUE(line("    " + current.Lines[0].Label + " ")
+                    .ends_with(" " + review::FormatYen(current.Lines[0].Value())));
+    EXPECT_TRUE(line("    有形固定資産").ends_with(" " + review::FormatYen(tangible.Value())));
+    EXPECT_TRUE(line("      " + tangible.Lines[0].Label + " ")
+                    .ends_with(" " + review::FormatYen(tangible.Lines[0].Value())));
+    const std::regex figureAtTheEnd(".*\\S {2,}-?[0-9,]+");
+    // Amounts everywhere but in the notes, whose figures are texts of the user's.
+    bool inNotes = false;
+    for (const std::string& text : lines) {
+        inNotes = text == "個別注記表" || (inNotes && text != "検算");
+        if (!inNotes && std::regex_match(text, figureAtTheEnd)) {
+            EXPECT_EQ(review::DisplayWidth(text), 72) << text;
+        }
+    }
+    EXPECT_EQ(lines.back(), review::ChecksSummary(review::CheckStatements(file)));
+}
+
+TEST(View, TextPutsTheAmountBelowACaptionTooLongForItsLine) {
+    const review::IntermediateFile file = review::ParseIntermediateFile(FileWithData(
+        "<BalanceSheet><Assets Label=\"資産の部\"><CurrentAssets Label=\"流動資産\" "
+        "Amount=\"1488000\"><Item Label=\"投資その他の資産に含まれる長期性預金\">1488000</Item>"
+        "</CurrentAssets></Assets></BalanceSheet>"));
+    const std::vector<std::string> lines = LinesOf(review::RenderText(file, {}, 40));
+    const auto at =
+        std::find(lines.begin(), lines.end(), "    投資その他の資産に含まれる長期性預金");
+    ASSERT_NE(at, lines.end());
+    EXPECT_EQ(*(at + 1), std::string(40 - 9, ' ') + "1,488,000");
+    EXPECT_EQ(*(at - 1), "  流動資産" + std::string(40 - 10 - 9, ' ') + "1,488,000");
+}
+
+TEST(View, HtmlIsOnePageWithNothingFromOutside) {
+    const review::IntermediateFile file = review::ParseIntermediateFile(FileWithData(
+        "<BalanceSheet><Assets Label=\"資産の部\"><CurrentAssets Label=\"&amp;lt;script&amp;gt;\" "
+        "Amount=\"1000\"><Item Label=\"現金\">999</Item></CurrentAssets></Assets>"
+        "</BalanceSheet>"));
+    const std::string html = review::RenderHtml(file, review::CheckStatements(file));
+    for (const char* outside : {"<script", "src=", "href=", "url(", "@import", "<link"}) {
+        EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+    }
+    EXPECT_NE(html.find("&lt;script&gt;"), std::string::npos);
+    EXPECT_NE(html.find("@page { size: A4"), std::string::npos);
+    EXPECT_NE(html.find("<tr class=\"failed\">"), std::string::npos);
+    EXPECT_NE(html.find("1,000"), std::string::npos);
+}
+
+std::string Chromium() {
+    for (const char* candidate : {"/usr/bin/chromium", "/usr/bin/chromium-browser"}) {
+        if (fs::exists(candidate)) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+class PageInBrowser : public ::testing::TestWithParam<std::string> {};
+
+// The page as a browser draws it, kept in the build's screenshots folder to be looked at.
+TEST_P(PageInBrowser, RendersAndIsSavedAsAScreenshot) {
+    const std::string browser = Chromium();
+    if (browser.empty()) {
+        const char* ci = std::getenv("CI");
+        if (ci != nullptr && std::string(ci) == "true") {
+            FAIL() << "chromium is not installed";
+        }
+        GTEST_SKIP() << "chromium is not installed (scripts/install-deps.sh)";
+    }
+    const review::IntermediateFile file = review::ParseIntermediateFile(GoldenBytes(GetParam()));
+    TestFolder folder;
+    const fs::path page = folder.Path() / "page.html";
+    WriteBytes(page, review::RenderHtml(file, review::CheckStatements(file)));
+    const fs::path shots(ZR_SCREENSHOT_DIR);
+    fs::create_directories(shots);
+    const fs::path png = shots / ("show-" + GetParam() + ".png");
+    fs::remove(png);
+    const std::string command =
+        browser +
+        " --headless --no-sandbox --disable-gpu --disable-quic --no-first-run"
+        " --disable-background-networking --disable-component-update --disable-sync"
+        " --hide-scrollbars --user-data-dir='" +
+        (folder.Path() / "profile").string() + "' --window-size=900,6400 --screenshot='" +
+        png.string() + "' 'file://" + page.string() + "' >'" +
+        (folder.Path() / "browser.log").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadBytes(folder.Path() / "browser.log");
+    ASSERT_TRUE(fs::exists(png));
+    EXPECT_GT(fs::file_size(png), 20000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PageInBrowser, ::testing::Values("0001-first-half-tax-excluded", "0002"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+} // namespace
+} // namespace zr::test
