@@ -1,5 +1,6 @@
 #include "gui/app/RunWizard.h"
 
+#include "corptax/ExportSession.h"
 #include "data/DbErrorReport.h"
 #include "fb/Cancel.h"
 #include "gui/app/WizardProcesses.h"
