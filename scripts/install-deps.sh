@@ -7,7 +7,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
     iproute2 procps
-    libxml2-dev libcli11-dev
+    libxml2-dev libcli11-dev nlohmann-json3-dev
     qt6-base-dev fonts-noto-cjk xvfb xauth libx11-dev
     chromium
 )

@@ -1,11 +1,13 @@
+#include "cli/BatchExport.h"
+#include "cli/BatchReport.h"
 #include "cli/CommandSetup.h"
 #include "cli/Commands.h"
+#include "cli/DataSetExport.h"
 #include "cli/Terminal.h"
 #include "corptax/ExportSession.h"
 #include "corptax/ExportSummary.h"
 #include "corptax/ExportTarget.h"
 #include "corptax/HojinZeiDataExport.h"
-#include "data/DataValidation.h"
 #include "data/DbErrorReport.h"
 #include "data/SharedDataUse.h"
 #include "export/ExportRun.h"
@@ -29,9 +31,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // Exit codes of "export".
-constexpr int kExitWritten = 0;
-constexpr int kExitStopped = 1; // the export stopped with an information message
-constexpr int kExitFailed = 2;
+constexpr int kExitWritten = 0; // with --all: every data set offered
+// The export stopped with an information message; with --all: some data sets were not written.
+constexpr int kExitStopped = 1;
+constexpr int kExitFailed = 2; // with --all: nothing could start
 
 struct ExportArgs {
     std::string data;
@@ -40,9 +43,10 @@ struct ExportArgs {
     std::string server;
     std::optional<int> opCode;
     std::optional<std::string> password;
-    std::optional<int> from;
-    std::optional<int> to;
-    std::optional<int> taxMode;
+    ExportChoices choices;
+    bool all = false;
+    std::string outDir;
+    bool json = false;
 };
 
 std::string Lines(std::string text) {
@@ -107,24 +111,8 @@ std::string LocalFolderOf(TDataSentakuListCtl& list, const std::string& folder) 
     return folder;
 }
 
-// Sends a received data set back once the run ends, on every path, after its closing.
-struct GiveBackAtEnd {
-    ExportSession& session;
-    TSharedDataUse& shared;
-    ~GiveBackAtEnd() {
-        session.CloseDataSet();
-        if (shared.GiveBack() != kShareDone) {
-            std::cerr << "export: the data set stays held here; it was not sent back to the "
-                         "shared server\n";
-        }
-    }
-};
-
 int Export(const ExportArgs& args, AppContext& context) {
     const fs::path outFile = fs::absolute(args.out);
-    if (!args.server.empty()) {
-        UseDatabaseServer(context, args.server);
-    }
     // A server resolves the folder on its own machine; this machine's folders are absolute.
     const std::string folder = args.server.empty() ? fs::absolute(args.data).string() : args.data;
     // Known before the check, which keeps the data set's own files out of the export's reach.
@@ -136,36 +124,10 @@ int Export(const ExportArgs& args, AppContext& context) {
     // Set after construction, which brings back the file of the last run.
     exportObject.ExportFile = outFile.string();
     ExportSession session(context);
-    session.LogOn(*args.opCode, password);
-    TDM& dm = session.Dm();
-    // As the wizard's main form does: a data set is verified before it is sent back.
-    dm.DataCheckHook = [&dm](const std::string& server, const std::string& checked, bool quiet) {
-        return HostDataCheck(dm, server, checked, quiet);
-    };
-    TSharedDataUse shared(dm);
+    LogOnForExport(session, *args.opCode, password);
+    TSharedDataUse shared(session.Dm());
     const std::string dataPath = LocalFolderOf(shared.List(), folder);
-    std::optional<GiveBackAtEnd> giveBack;
-    if (context.EnvKind == EnvKind::StandAlone) {
-        // Nobody is there to tick the selection's check box: this command receives and sends
-        // back, for this run only.
-        context.SystemDef.ShareAutoKeep = 1;
-        context.SystemDef.DataPath = dataPath;
-        std::string savedDataPath = dataPath;
-        if (shared.PrepareForUse(savedDataPath) != kShareDone) {
-            throw EExportSetupError("the data set could not be received from the shared server");
-        }
-        giveBack.emplace(session, shared);
-    }
-    session.OpenDataSet(dataPath, exportObject.RequiredVersion);
-
-    const TACCINF& info = session.AccInf();
-    CopyDataSetValues(info, dataPath, exportObject);
-    const PeriodRange year = WholeYear(info);
-    const PeriodRange range =
-        SettlePeriodRange(info, {args.from.value_or(year.Start), args.to.value_or(year.End)});
-    CommitConditions(info, range, args.taxMode.value_or(DefaultTaxMode(info)), exportObject);
-
-    switch (RunCorpTaxExport(session, exportObject, Ui())) {
+    switch (ExportDataSet(session, shared, dataPath, args.choices, exportObject)) {
     case kExportWritten:
         PrintSummary(exportObject);
         PrintChecks(exportObject.ExportFile);
@@ -177,11 +139,41 @@ int Export(const ExportArgs& args, AppContext& context) {
     }
 }
 
+// Every data set the selection offers, into a folder; made when missing.
+int ExportAllDataSets(const ExportArgs& args, AppContext& context) {
+    const fs::path outDir = fs::absolute(args.outDir);
+    std::error_code error;
+    fs::create_directories(outDir, error);
+    if (!fs::is_directory(outDir)) {
+        throw EExportSetupError("the output folder " + outDir.string() + " cannot be made");
+    }
+    const std::string password = OperatorPassword(args.password, *args.opCode);
+    ExportSession session(context);
+    LogOnForExport(session, *args.opCode, password);
+    const std::vector<BatchRow> rows = ExportAll(session, outDir, args.choices, std::cerr);
+    if (args.json) {
+        PrintBatchJson(rows, std::cout);
+    } else {
+        PrintBatchTable(rows, TerminalColumns(), std::cout);
+    }
+    return AllWritten(rows) ? kExitWritten : kExitStopped;
+}
+
 int RunExportCommand(const ExportArgs& args) {
     if (!args.opCode) {
         return Fail("an operator code is needed (--operator)");
     }
-    if (args.from && args.to && *args.from > *args.to) {
+    const bool complete = args.all
+                              ? !args.outDir.empty() && args.data.empty() && args.out.empty()
+                              : args.outDir.empty() && !args.data.empty() && !args.out.empty();
+    if (!complete) {
+        return Fail("give either --data and --out, or --all and --out-dir");
+    }
+    if (args.json && !args.all) {
+        return Fail("--json goes with --all");
+    }
+    const ExportChoices& choices = args.choices;
+    if (choices.from && choices.to && *choices.from > *choices.to) {
         return Fail("--from must not lie after --to");
     }
     // A database report that ends the application stops the work, which then unwinds through
@@ -189,7 +181,10 @@ int RunExportCommand(const ExportArgs& args) {
     try {
         AppContext context;
         LoadCommandInstallation(context, args.appData);
-        const int result = Export(args, context);
+        if (!args.server.empty()) {
+            UseDatabaseServer(context, args.server);
+        }
+        const int result = args.all ? ExportAllDataSets(args, context) : Export(args, context);
         return DbShutdownStarted() ? kExitFailed : result;
     } catch (const std::exception& error) {
         // Whatever a stopped run failed with, it failed because it was stopped.
@@ -202,12 +197,19 @@ int RunExportCommand(const ExportArgs& args) {
 
 void AddExportCommands(CLI::App& app, int& exitCode) {
     CLI::App* command = app.add_subcommand(
-        "export", "Write the intermediate file of one data set, as the wizard does");
+        "export", "Write the intermediate file of one data set as the wizard does (--data, "
+                  "--out), or of every data set (--all, --out-dir)");
     auto args = std::make_shared<ExportArgs>();
-    command
-        ->add_option("--data", args->data, "Folder of the data set (on the server with --server)")
-        ->required();
-    command->add_option("--out", args->out, "The intermediate file to write")->required();
+    command->add_option("--data", args->data,
+                        "Folder of the data set (on the server with --server)");
+    command->add_option("--out", args->out, "The intermediate file to write");
+    command->add_flag("--all", args->all,
+                      "Every data set the data selection offers the export, one file each into "
+                      "--out-dir, named from its code and company");
+    command->add_option("--out-dir", args->outDir,
+                        "Folder for the files of --all (made when missing; a file there is "
+                        "replaced only by a completely written new one)");
+    command->add_flag("--json", args->json, "With --all: the results as JSON, not as a table");
     command->add_option("--appdata", args->appData,
                         "Application-data folder (default: $ZENOMU_APPDATA, else "
                         "$XDG_DATA_HOME, else ~/.local/share)");
@@ -217,12 +219,12 @@ void AddExportCommands(CLI::App& app, int& exitCode) {
     command->add_option("--operator", args->opCode, "Operator code");
     command->add_option("--password", args->password,
                         "Operator password (visible to other users; prefer $ZENOMU_PASSWORD)");
-    command->add_option("--from", args->from, "First period, 0-15 (default: the year's first)")
+    command->add_option("--from", args->choices.from, "First period, 0-15 (default: the year's first)")
         ->check(CLI::Range(0, 15));
-    command->add_option("--to", args->to, "Last period, 0-15 (default: the year's last)")
+    command->add_option("--to", args->choices.to, "Last period, 0-15 (default: the year's last)")
         ->check(CLI::Range(0, 15));
     command
-        ->add_option("--tax", args->taxMode,
+        ->add_option("--tax", args->choices.taxMode,
                      "Amounts with tax included or excluded (default: the data set's setting)")
         ->transform(
             CLI::CheckedTransformer(std::map<std::string, int>{{"included", 0}, {"excluded", 1}})

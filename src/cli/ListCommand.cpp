@@ -16,18 +16,12 @@ namespace {
 
 constexpr int kExitListed = 0;
 constexpr int kExitFailed = 2;
-// What the wizard asks the selection dialog for: corporations and medical corporations.
-constexpr int kWizardDataType = -13;
 
 struct ListArgs {
     std::string appData;
     std::optional<int> opCode;
     bool all = false;
 };
-
-std::string MajorOf(const std::string& version) {
-    return version.substr(0, version.find('.'));
-}
 
 std::string SharedWord(const TDataSentakuRec& e) {
     if (e.NETDRIVE != 1) {
@@ -71,9 +65,7 @@ int RunList(const ListArgs& args) {
         TDataSentakuJyoken jyoken;
         if (!args.all) {
             const THojinZeiDataExport exportObject(0, {}, context.AppInfo);
-            jyoken.JyokenSet = true;
-            jyoken.DataType = kWizardDataType;
-            jyoken.DataVerMajor = MajorOf(exportObject.RequiredVersion);
+            jyoken = ExportSelectionJyoken(exportObject.RequiredVersion);
         }
         std::vector<TDataSentakuRec> shown;
         for (const TDataSentakuRec& e : list.Items()) {

@@ -77,6 +77,14 @@ TDataSentakuParams ParseDataSentakuParams(const std::vector<std::string>& lines)
     return params;
 }
 
+TDataSentakuJyoken ExportSelectionJyoken(const std::string& requiredVersion) {
+    TDataSentakuJyoken jyoken;
+    jyoken.JyokenSet = true;
+    jyoken.DataType = kCorporationsAndMedical;
+    jyoken.DataVerMajor = requiredVersion.substr(0, requiredVersion.find('.'));
+    return jyoken;
+}
+
 bool MatchesJyoken(const TDataSentakuRec& e, const TDataSentakuJyoken& j) {
     if (j.JyokenSet) {
         if (!MatchesKind(e, j)) {

@@ -39,6 +39,11 @@ public:
 // number counts as 0. Throws ESyoriTypeRange.
 TDataSentakuParams ParseDataSentakuParams(const std::vector<std::string>& lines);
 
+// What the export asks the selection to offer: corporations and medical corporations of the
+// major data version it needs (the "9" of requiredVersion "9.0.0"). The data page then refuses
+// a data set below requiredVersion itself.
+TDataSentakuJyoken ExportSelectionJyoken(const std::string& requiredVersion);
+
 // Whether the dialog lists the entry.
 bool MatchesJyoken(const TDataSentakuRec& entry, const TDataSentakuJyoken& jyoken);
 

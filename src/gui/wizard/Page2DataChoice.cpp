@@ -4,6 +4,7 @@
 #include "corptax/ExportSession.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "corptax/WorkCopy.h"
+#include "data/DataSentakuJyoken.h"
 #include "gui/controls/TxAnimeProgressDialog.h"
 #include "gui/wizard/PageTools.h"
 #include "gui/wizard/WizardForm.h"
@@ -19,10 +20,6 @@ namespace zr {
 namespace {
 
 constexpr const char* kSelectionProcess = "VqDataSenkaku";
-// The selection lists corporations and medical corporations (data type -13) of every account
-// scheme, for the data version this program needs.
-constexpr int kSelectionDataType = -13;
-constexpr int kSelectionCodeType = 0;
 constexpr int kDataChosen = 1;
 constexpr int kChooseToOpen = 3;
 
@@ -38,16 +35,12 @@ std::string Trimmed(const std::string& text) {
                : text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// The major part of the data version the export needs ("9" of "9.0.0").
-std::string MajorVersion(const std::string& version) {
-    return version.substr(0, version.find('.'));
-}
-
+// The selection lists the data sets the export takes, of every account scheme.
 std::string SelectionParameters(int syoriType, const std::string& requiredVersion) {
+    const TDataSentakuJyoken jyoken = ExportSelectionJyoken(requiredVersion);
     return "SyoriType=" + std::to_string(syoriType) +
-           "\rJyokenSet=1\rDataType=" + std::to_string(kSelectionDataType) +
-           "\rCodeType=" + std::to_string(kSelectionCodeType) +
-           "\rDataVerMajor=" + MajorVersion(requiredVersion);
+           "\rJyokenSet=1\rDataType=" + std::to_string(jyoken.DataType) +
+           "\rCodeType=" + std::to_string(jyoken.CodeType) + "\rDataVerMajor=" + jyoken.DataVerMajor;
 }
 
 } // namespace

@@ -1,0 +1,268 @@
+#include "cli/BatchExport.h"
+
+#include "corptax/ExportTarget.h"
+#include "corptax/HojinZeiDataExport.h"
+#include "data/DataSentakuJyoken.h"
+#include "data/DbErrorReport.h"
+#include "data/SharedDataUse.h"
+#include "export/ExportRun.h"
+#include "platform/StopRequest.h"
+#include "platform/UiPort.h"
+#include "review/IntermediateFile.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+namespace zr::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bytes of the company's name in a file name: Japanese names take three bytes a character, and
+// the file system allows 255 for the whole name.
+constexpr std::size_t kCompanyNameBytes = 150;
+constexpr const char* kTotalAssetsCheck = "BalanceSheet/Assets";
+constexpr int kCorporation = 1;
+constexpr int kMedicalCorporation = 3;
+
+// Passes everything on to the port it replaces and keeps the last message the export showed:
+// the reason of a data set that was not written. It is the process's port while it lives.
+class MessageRecorder final : public UiPort {
+public:
+    explicit MessageRecorder(UiPort& shown) : shown_(shown) { InstallUi(this); }
+    ~MessageRecorder() override { InstallUi(&shown_); }
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
+                              MessageIcon icon, MessageButtons buttons) override {
+        if (icon != MessageIcon::Question) {
+            last_ = text;
+        }
+        return shown_.ShowMessage(text, caption, icon, buttons);
+    }
+    void ShowDataState(const std::string& text, const std::vector<std::string>& lines) override {
+        last_ = text;
+        shown_.ShowDataState(text, lines);
+    }
+    void OpenProgress(const std::string& text) override { shown_.OpenProgress(text); }
+    void SetProgressText(const std::string& text) override { shown_.SetProgressText(text); }
+    void CloseProgress() override { shown_.CloseProgress(); }
+    void SetBusyCursor(bool busy) override { shown_.SetBusyCursor(busy); }
+
+    // The last message since the last call, or fallback when there was none.
+    std::string Take(const std::string& fallback) {
+        std::string last = std::exchange(last_, {});
+        return last.empty() ? fallback : last;
+    }
+
+private:
+    UiPort& shown_;
+    std::string last_;
+};
+
+// A message of the core on one line: its line breaks become blanks.
+std::string OneLine(std::string text) {
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return "";
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool Unsafe(unsigned char c) {
+    return c < 0x20 || c == 0x7F || std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) !=
+                                        std::string_view::npos;
+}
+
+// At most limit bytes of a UTF-8 text, never cutting a character.
+std::string CutAt(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) {
+        return text;
+    }
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return text.substr(0, end);
+}
+
+std::string NotOfferedReason(const TDataSentakuRec& entry, const std::string& requiredVersion) {
+    if (entry.DATATYPE != kCorporation && entry.DATATYPE != kMedicalCorporation) {
+        return "not the books of a corporation or a medical corporation";
+    }
+    return "data version " + entry.VER_TEXT + "; the export takes version " + requiredVersion +
+           " and the later ones of its series";
+}
+
+// Total assets, net income and the failed checks of the file just written.
+void ReadBack(BatchRow& row) {
+    try {
+        const review::IntermediateFile file = review::ReadIntermediateFile(row.File);
+        row.Checks = review::CheckStatements(file);
+        // The file writes no total of the assets: the checks add it up from its lines.
+        for (const review::CheckResult& check : row.Checks) {
+            if (check.Id == kTotalAssetsCheck) {
+                row.TotalAssets = check.Written;
+            }
+        }
+        if (const review::StatementLine* income = file.IncomeStatement.Find("NetIncome")) {
+            row.NetIncome = income->Value();
+        }
+    } catch (const std::exception& error) {
+        row.Reason = std::string("the file could not be read back: ") + error.what();
+    }
+}
+
+class BatchRun {
+public:
+    BatchRun(ExportSession& session, const fs::path& outDir, const ExportChoices& choices)
+        : session_(session), context_(session.Dm().Context()), shared_(session.Dm()),
+          outDir_(outDir), choices_(choices),
+          requiredVersion_(THojinZeiDataExport(0, {}, context_.AppInfo).RequiredVersion) {}
+
+    std::vector<BatchRow> Run(std::ostream& progress) {
+        TDataSentakuListCtl& list = shared_.List();
+        list.SetDataPlace(context_.SystemDef.ServerDataPlace);
+        if (!list.Execute()) {
+            throw EExportSetupError("the data list could not be read");
+        }
+        // Receiving a shared data set reads the list anew.
+        const std::vector<TDataSentakuRec> entries = list.Items();
+        const TDataSentakuJyoken offered = ExportSelectionJyoken(requiredVersion_);
+        const auto total = std::count_if(entries.begin(), entries.end(), [&](const auto& entry) {
+            return MatchesJyoken(entry, offered);
+        });
+
+        MessageRecorder recorder(Ui());
+        std::vector<BatchRow> rows;
+        int done = 0;
+        for (const TDataSentakuRec& entry : entries) {
+            BatchRow row = RowOf(entry);
+            if (!MatchesJyoken(entry, offered)) {
+                row.Outcome = BatchOutcome::NotOffered;
+                row.Reason = NotOfferedReason(entry, requiredVersion_);
+                rows.push_back(std::move(row));
+                continue;
+            }
+            const std::string counter =
+                "[" + std::to_string(++done) + "/" + std::to_string(total) + "] " + row.Code;
+            if (StopRequested()) {
+                row.Outcome = BatchOutcome::Stopped;
+                row.Reason = DbShutdownStarted() ? "not tried: a database failure ended the run"
+                                                 : "not tried: the run was stopped";
+            } else {
+                progress << counter << ' ' << row.Company << '\n' << std::flush;
+                Export(entry, row, recorder);
+                progress << counter << ": " << OutcomeWord(row.Outcome)
+                         << (row.Reason.empty() ? "" : ": " + row.Reason) << '\n'
+                         << std::flush;
+            }
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+
+private:
+    BatchRow RowOf(const TDataSentakuRec& entry) {
+        BatchRow row;
+        row.Code = entry.DATACODE;
+        row.Company = entry.SHOUGOU.empty() ? entry.ENTTEXT : entry.SHOUGOU;
+        row.YearFrom = entry.KISHU;
+        row.YearTo = entry.KIMATU;
+        std::string name = BatchFileName(row.Code, row.Company);
+        if (!names_.insert(name).second) {
+            // Two entries of one code and name: the list's number tells them apart.
+            name.insert(name.size() - 4, "_" + std::to_string(entry.REC));
+            names_.insert(name);
+        }
+        row.File = outDir_ / name;
+        return row;
+    }
+
+    void Export(const TDataSentakuRec& entry, BatchRow& row, MessageRecorder& recorder) {
+        context_.SystemDef.DataPath = entry.LocalPath;
+        if (const auto refusal = ExportTargetRefusal(row.File, context_)) {
+            row.Outcome = BatchOutcome::Refused;
+            row.Reason = OneLine(*refusal);
+            return;
+        }
+        THojinZeiDataExport exportObject(0, {}, context_.AppInfo);
+        exportObject.ExportFile = row.File.string();
+        recorder.Take({});
+        try {
+            switch (ExportDataSet(session_, shared_, entry.LocalPath, choices_, exportObject)) {
+            case kExportWritten:
+                row.Outcome = BatchOutcome::Written;
+                ReadBack(row);
+                return;
+            case kExportStopped:
+                row.Outcome = BatchOutcome::Stopped;
+                row.Reason = OneLine(recorder.Take("the export stopped"));
+                return;
+            default:
+                row.Outcome = BatchOutcome::Failed;
+                row.Reason = OneLine(recorder.Take("the export failed"));
+                return;
+            }
+        } catch (const EDataSetRefused& refusal) {
+            // A data set this operator has no rights to is one the selection would not offer.
+            row.Outcome = std::string_view(refusal.what()) == kNoDataRightsMessage
+                              ? BatchOutcome::NotOffered
+                              : BatchOutcome::Refused;
+            row.Reason = OneLine(refusal.what());
+        } catch (const std::exception& error) {
+            const bool stopped = StopRequested() && !DbShutdownStarted();
+            row.Outcome = stopped ? BatchOutcome::Stopped : BatchOutcome::Failed;
+            row.Reason = OneLine(stopped ? EStopRequested().what() : error.what());
+        }
+    }
+
+    ExportSession& session_;
+    AppContext& context_;
+    TSharedDataUse shared_;
+    fs::path outDir_;
+    ExportChoices choices_;
+    std::string requiredVersion_;
+    std::set<std::string> names_;
+};
+
+} // namespace
+
+std::string BatchFileName(const std::string& code, const std::string& company) {
+    std::string name = code + "_" + CutAt(company, kCompanyNameBytes);
+    std::replace_if(name.begin(), name.end(), [](char c) { return Unsafe(c); }, '_');
+    name.erase(0, std::min(name.size(), name.find_first_not_of(". ")));
+    return (name.empty() ? "data" : name) + ".xml";
+}
+
+std::vector<BatchRow> ExportAll(ExportSession& session, const fs::path& outDir,
+                                const ExportChoices& choices, std::ostream& progress) {
+    return BatchRun(session, outDir, choices).Run(progress);
+}
+
+const char* OutcomeWord(BatchOutcome outcome) {
+    switch (outcome) {
+    case BatchOutcome::Written:
+        return "written";
+    case BatchOutcome::NotOffered:
+        return "not offered";
+    case BatchOutcome::Refused:
+        return "refused";
+    case BatchOutcome::Stopped:
+        return "stopped";
+    case BatchOutcome::Failed:
+        break;
+    }
+    return "failed";
+}
+
+bool AllWritten(const std::vector<BatchRow>& rows) {
+    return std::all_of(rows.begin(), rows.end(), [](const BatchRow& row) {
+        return row.Outcome == BatchOutcome::Written || row.Outcome == BatchOutcome::NotOffered;
+    });
+}
+
+} // namespace zr::cli

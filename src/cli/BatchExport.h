@@ -1,0 +1,59 @@
+#pragma once
+
+#include "cli/DataSetExport.h"
+#include "platform/Date.h"
+#include "review/StatementChecks.h"
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zr::cli {
+
+enum class BatchOutcome {
+    Written,    // the file was written
+    NotOffered, // the selection does not offer the data set to this export or operator
+    Refused,    // the data page turned it down, or its file name was refused
+    Stopped,    // the export stopped with a message, or the run was stopped before it
+    Failed,     // the export failed
+};
+
+// What became of one data set of the data list.
+struct BatchRow {
+    std::string Code;    // DATACODE
+    std::string Company; // the company's name as the list has it
+    Date YearFrom;
+    Date YearTo;
+    BatchOutcome Outcome = BatchOutcome::Failed;
+    std::string Reason;         // why it was not written, one line
+    std::filesystem::path File; // the file written (absolute), or the one it would have been
+    std::optional<review::Yen> TotalAssets;
+    std::optional<review::Yen> NetIncome;
+    // The checks of the written file; the file is kept whatever they say.
+    std::vector<review::CheckResult> Checks;
+};
+
+// "written", "not offered", "refused", "stopped", "failed".
+const char* OutcomeWord(BatchOutcome outcome);
+
+// The file name of a data set's intermediate file: its code and company name joined by "_",
+// with ".xml". Characters that cannot stand in a file name here or on a Windows share
+// (separators, control characters, \ : * ? " < > |) become "_", leading dots and blanks go,
+// and the name is cut (on a character boundary) to keep it well under the file system's limit.
+std::string BatchFileName(const std::string& code, const std::string& company);
+
+// Writes the intermediate file of every data set the export's selection offers in the data
+// list of the session's installation into outDir (which must exist), one after the other with
+// the one logged-on session; a data set that fails does not stop the others. Each data set's
+// outcome comes back in the list's order, the ones not offered included. progress gets a line
+// per data set as it starts and as it ends. A stop request ends the run after the data set
+// under way; the rest are Stopped. Throws EExportSetupError when the data list cannot be read.
+std::vector<BatchRow> ExportAll(ExportSession& session, const std::filesystem::path& outDir,
+                                const ExportChoices& choices, std::ostream& progress);
+
+// Whether every data set offered was written.
+bool AllWritten(const std::vector<BatchRow>& rows);
+
+} // namespace zr::cli

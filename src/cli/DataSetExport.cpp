@@ -1,0 +1,68 @@
+#include "cli/DataSetExport.h"
+
+#include "corptax/HojinZeiDataExport.h"
+#include "data/DataValidation.h"
+#include "data/SharedDataUse.h"
+#include "platform/UiPort.h"
+
+#include <iostream>
+
+namespace zr::cli {
+namespace {
+
+// Sends a received data set back once the run ends, on every path, after its closing.
+struct GiveBackAtEnd {
+    ExportSession& session;
+    TSharedDataUse& shared;
+    ~GiveBackAtEnd() {
+        session.CloseDataSet();
+        if (shared.GiveBack() != kShareDone) {
+            std::cerr << "export: the data set stays held here; it was not sent back to the "
+                         "shared server\n";
+        }
+    }
+};
+
+} // namespace
+
+void LogOnForExport(ExportSession& session, std::int32_t opCode, const std::string& password) {
+    session.LogOn(opCode, password);
+    TDM& dm = session.Dm();
+    dm.DataCheckHook = [&dm](const std::string& server, const std::string& checked, bool quiet) {
+        return HostDataCheck(dm, server, checked, quiet);
+    };
+}
+
+int ExportDataSet(ExportSession& session, TSharedDataUse& shared, const std::string& dataPath,
+                  const ExportChoices& choices, THojinZeiDataExport& exportObject) {
+    AppContext& context = session.Dm().Context();
+    // Chosen as the selection dialog chooses: what was found of the data set before (damaged,
+    // so never sent back) does not hold for this one.
+    context.SystemDef.DataPath = dataPath;
+    context.SystemDef.DataBroken = 0;
+    std::optional<GiveBackAtEnd> giveBack;
+    if (context.EnvKind == EnvKind::StandAlone) {
+        context.SystemDef.ShareAutoKeep = 1;
+        std::string savedDataPath = dataPath;
+        if (shared.PrepareForUse(savedDataPath) != kShareDone) {
+            throw EExportSetupError("the data set could not be received from the shared server");
+        }
+        // Only a data set kept on the shared server goes back (a damaged one stays, and is
+        // then said to stay).
+        TSharePath path;
+        if (!shared.ConvertPath(dataPath, path) || path.NETDRIVE == 1) {
+            giveBack.emplace(session, shared);
+        }
+    }
+    session.OpenDataSet(dataPath, exportObject.RequiredVersion);
+
+    const TACCINF& info = session.AccInf();
+    CopyDataSetValues(info, dataPath, exportObject);
+    const PeriodRange year = WholeYear(info);
+    const PeriodRange range =
+        SettlePeriodRange(info, {choices.from.value_or(year.Start), choices.to.value_or(year.End)});
+    CommitConditions(info, range, choices.taxMode.value_or(DefaultTaxMode(info)), exportObject);
+    return RunCorpTaxExport(session, exportObject, Ui());
+}
+
+} // namespace zr::cli

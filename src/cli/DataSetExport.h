@@ -1,0 +1,38 @@
+#pragma once
+
+#include "corptax/ExportSession.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zr {
+class THojinZeiDataExport;
+class TSharedDataUse;
+} // namespace zr
+
+namespace zr::cli {
+
+// The conditions given on the command line; a condition left out takes the data set's own.
+struct ExportChoices {
+    std::optional<int> from; // first period, 0-15
+    std::optional<int> to;   // last period, 0-15
+    std::optional<int> taxMode;
+};
+
+// Logs the operator on (ExportSession::LogOn) and, as the wizard's main form does, has a data
+// set verified before it is sent back to the shared server.
+void LogOnForExport(ExportSession& session, std::int32_t opCode, const std::string& password);
+
+// Writes exportObject.ExportFile from one data set with the logged-on session: dataPath is its
+// local working folder in stand-alone work, its folder on the server in client/server work.
+// In stand-alone work a data set kept on the shared server is received first and, once the run
+// ends on any path, closed and sent back (nobody is there to tick the selection's check box, so
+// this run receives and sends back for itself). The period and tax conditions settle as on the
+// conditions page. Returns RunCorpTaxExport's result. Throws EDataSetRefused when the data page
+// turns the data set down, EExportSetupError when it could not be received; other errors pass
+// on.
+int ExportDataSet(ExportSession& session, TSharedDataUse& shared, const std::string& dataPath,
+                  const ExportChoices& choices, THojinZeiDataExport& exportObject);
+
+} // namespace zr::cli

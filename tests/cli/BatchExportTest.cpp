@@ -1,0 +1,168 @@
+#include "CliFixture.h"
+#include "cli/BatchExport.h"
+#include "data/DataInfoFile.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace zr::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kAllWritten = 0;
+constexpr int kSomeNotWritten = 1;
+constexpr int kNothingStarted = 2;
+
+const std::vector<std::string> kOffered = {"0001", "0002", "0003", "0006", "0007"};
+
+class BatchExportTest : public CliTest {
+protected:
+    CliRun Batch(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args = {"--all", "--out-dir", Out("batch").string(),
+                                         "--operator", "11"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Export(args);
+    }
+
+    // The rows of a --json run by data-set code.
+    static std::map<std::string, json> Rows(const CliRun& run) {
+        std::map<std::string, json> rows;
+        for (const json& row : json::parse(run.out)) {
+            rows[row.at("dataSet").get<std::string>()] = row;
+        }
+        return rows;
+    }
+};
+
+TEST_F(BatchExportTest, WritesEveryOfferedDataSetAsItsSingleExportDoes) {
+    const CliRun run = Batch({"--json"});
+    ASSERT_EQ(run.exitCode, kAllWritten) << run.err;
+    const auto rows = Rows(run);
+    ASSERT_EQ(rows.size(), 7u) << run.out;
+    for (const std::string& code : kOffered) {
+        SCOPED_TRACE(code);
+        const json& row = rows.at(code);
+        EXPECT_EQ(row.at("result"), "written");
+        EXPECT_TRUE(row.at("reason").is_null());
+        const fs::path file = row.at("file").get<std::string>();
+        EXPECT_EQ(file, Out("batch") / (code + "_" + row.at("company").get<std::string>() + ".xml"));
+        EXPECT_GT(row.at("totalAssets").get<long long>(), 0);
+        EXPECT_TRUE(row.at("netIncome").is_number());
+        EXPECT_EQ(row.at("failedChecks"), json::array());
+        // The progress named it with its place in the run.
+        EXPECT_NE(run.err.find("/5] " + code + ": written"), std::string::npos) << run.err;
+    }
+    for (const std::string& code : {"0004", "0005"}) {
+        EXPECT_EQ(rows.at(code).at("result"), "not offered");
+        EXPECT_TRUE(rows.at(code).at("file").is_null());
+    }
+    EXPECT_NE(rows.at("0004").at("reason").get<std::string>().find("corporation"),
+              std::string::npos);
+    EXPECT_NE(rows.at("0005").at("reason").get<std::string>().find("8.5.0"), std::string::npos);
+
+    // The shared data set went back to the share.
+    EXPECT_EQ(ReadDataInfoFile(Share("0006") / "qdacc.ini").SHARE_STATUS, kShareStatusNotTaken);
+    // Byte for byte what the export of one data set writes, the medical layout included.
+    for (const std::string& code : {"0001", "0002"}) {
+        ASSERT_EQ(ExportAs(code, code + ".xml").exitCode, 0);
+        EXPECT_EQ(ReadBytes(rows.at(code).at("file").get<std::string>()),
+                  ReadBytes(Out(code + ".xml")))
+            << code;
+    }
+}
+
+TEST_F(BatchExportTest, ADataSetThatFailsLeavesTheOthersAndEveryEarlierFile) {
+    const auto first = Rows(Batch({"--json"}));
+    const fs::path damagedFile = first.at("0003").at("file").get<std::string>();
+    const fs::path foreignFile = first.at("0001").at("file").get<std::string>();
+    const std::string lastYear = ReadBytes(damagedFile);
+    ASSERT_FALSE(lastYear.empty());
+
+    GarbleDatabase(DataSet("0003") / "qdacc.fdb");
+    // Someone's notes under the name of 0001's file are no intermediate file: kept.
+    WriteBytes(foreignFile, "notes\n");
+    const CliRun run = Batch();
+    EXPECT_EQ(run.exitCode, kSomeNotWritten) << run.out << run.err;
+
+    // The table names both, with why, and counts what was written.
+    for (const std::string& code : {"0001", "0003"}) {
+        const std::size_t row = run.out.find("\n" + code + " ");
+        ASSERT_NE(row, std::string::npos) << run.out;
+        const std::string line = run.out.substr(row + 1, run.out.find('\n', row + 1) - row - 1);
+        EXPECT_NE(line.find("refused"), std::string::npos) << line;
+    }
+    EXPECT_NE(run.out.find("データの接続に失敗しました。"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(foreignFile.filename().string()), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("3 of 5 data sets written"), std::string::npos) << run.out;
+
+    EXPECT_EQ(ReadBytes(foreignFile), "notes\n");
+    EXPECT_EQ(ReadBytes(damagedFile), lastYear);
+    // Nothing half-written lies beside the files.
+    for (const std::string& name : FolderEntries(Out("batch"))) {
+        EXPECT_TRUE(name.ends_with(".xml")) << name;
+    }
+    // The shared data sets after the failed one still went back.
+    EXPECT_EQ(ReadDataInfoFile(Share("0006") / "qdacc.ini").SHARE_STATUS, kShareStatusNotTaken);
+    EXPECT_EQ(ReadDataInfoFile(Share("0007") / "qdacc.ini").SHARE_STATUS, kShareStatusNotTaken);
+}
+
+TEST_F(BatchExportTest, NothingStartsWithoutALogonOrAPlaceForTheFiles) {
+    fs::create_directories(Out(""));
+    WriteBytes(Out("a-file"), "");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string password;
+        const char* says;
+    };
+    const std::string dir = Out("batch").string();
+    const std::vector<Case> cases = {
+        {"wrong password", {"--all", "--out-dir", dir, "--operator", "11"}, "wrong",
+         "コードまたはパスワードが違います。"},
+        {"no folder", {"--all", "--operator", "11"}, "demo", "--out-dir"},
+        {"a data set as well", {"--all", "--out-dir", dir, "--data", dir, "--operator", "11"},
+         "demo", "--out-dir"},
+        {"json of one data set",
+         {"--data", dir, "--out", dir + "/x.xml", "--json", "--operator", "11"}, "demo", "--json"},
+        {"folder is a file", {"--all", "--out-dir", Out("a-file").string(), "--operator", "11"},
+         "demo", "a-file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = Export(c.args, {{"ZENOMU_PASSWORD", c.password}});
+        EXPECT_EQ(run.exitCode, kNothingStarted) << run.out << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_TRUE(FolderEntries(Out("batch")).empty());
+    }
+}
+
+TEST(BatchFileNameTest, KeepsCodeAndNameInAFileNameAnySystemTakes) {
+    struct Case {
+        std::string code;
+        std::string company;
+        std::string name;
+    };
+    const std::vector<Case> cases = {
+        {"0001", "株式会社ゼノム製作所", "0001_株式会社ゼノム製作所.xml"},
+        {"0002", "A/B\\C:D*E?F\"G<H>I|J", "0002_A_B_C_D_E_F_G_H_I_J.xml"},
+        {"0003", "line\nbreak\ttab", "0003_line_break_tab.xml"},
+        {"..", "hidden", "_hidden.xml"},
+        {"", "", "_.xml"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cli::BatchFileName(c.code, c.company), c.name) << c.company;
+    }
+    // A long name is cut on a character, well inside the 255 bytes of a name.
+    std::string longName;
+    for (int i = 0; i < 100; ++i) {
+        longName += "商";
+    }
+    const std::string cut = cli::BatchFileName("0009", longName);
+    EXPECT_LE(cut.size(), 200u);
+    EXPECT_EQ(cut, "0009_" + longName.substr(0, 150) + ".xml");
+}
+
+} // namespace
+} // namespace zr::test
