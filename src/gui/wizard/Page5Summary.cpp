@@ -6,12 +6,19 @@
 #include "export/ExportRun.h"
 #include "gui/controls/JapaneseFont.h"
 #include "gui/controls/TxAnimeProgressDialog.h"
+#include "gui/dialogs/TFileReviewBox.h"
 #include "gui/wizard/PageTools.h"
 #include "gui/wizard/WizardForm.h"
 #include "platform/SystemPaths.h"
+#include "review/HtmlView.h"
+#include "review/IntermediateFile.h"
+#include "review/StatementChecks.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -20,6 +27,10 @@ namespace {
 
 constexpr const char* kWrittenMessage = "中間ファイルが作成されました。\r";
 constexpr const char* kFailedMessage = "中間ファイルの作成に失敗しました。\r";
+
+constexpr const char* kReviewFileName = "review.xml";
+constexpr const char* kNoReviewFolderMessage =
+    "内容の確認用の一時フォルダーを作成できませんでした。\r";
 
 constexpr int kResultWritten = 0;
 constexpr int kResultStopped = 1;
@@ -41,9 +52,18 @@ Page5Summary::Page5Summary(WizardForm& form, QWidget* parent) : QWidget(parent),
     Memo5b->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo5b->setLineWrapMode(QPlainTextEdit::NoWrap);
 
+    btnNaiyouKakunin = new QPushButton(QStringLiteral("内容の確認..."), this);
+    btnNaiyouKakunin->setObjectName(QStringLiteral("btnNaiyouKakunin"));
+    connect(btnNaiyouKakunin, &QPushButton::clicked, this, &Page5Summary::btnNaiyouKakuninClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnNaiyouKakunin);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Memo5a);
     layout->addWidget(Memo5b, 1);
+    layout->addLayout(buttons);
 }
 
 void Page5Summary::BuildSummary(PeriodRange range, int taxMode, const QString& fileName) {
@@ -59,6 +79,47 @@ void Page5Summary::BuildSummary(PeriodRange range, int taxMode, const QString& f
         lines.append(Q(line));
     }
     Memo5b->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void Page5Summary::btnNaiyouKakuninClick() {
+    const QTemporaryDir folder;
+    if (!folder.isValid()) {
+        Say(form_, kNoReviewFolderMessage, MessageIcon::Error, MessageButtons::Ok);
+        return;
+    }
+    const std::string reviewFile = folder.filePath(QString::fromLatin1(kReviewFileName)).toStdString();
+    THojinZeiDataExport& exportObject = form_.ExportObject();
+    // The chosen file stays chosen: only this run writes elsewhere.
+    struct ChosenFile {
+        THojinZeiDataExport& exportObject;
+        std::string chosen = exportObject.ExportFile;
+        ~ChosenFile() { exportObject.ExportFile = chosen; }
+    } chosenFile{exportObject};
+    exportObject.ExportFile = reviewFile;
+
+    TxAnimeProgressDialog progress;
+    ShowProgress(progress, form_, QStringLiteral("内容の確認"),
+                 QStringLiteral("確認用の連動データを作成中です…"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString html;
+    std::string failure;
+    try {
+        // A failure of the export has been shown by the export itself.
+        if (RunPreparedExport(form_.Session(), exportObject, Ui()) == kExportWritten) {
+            const review::IntermediateFile file = review::ReadIntermediateFile(reviewFile);
+            html = Q(review::RenderHtml(file, review::CheckStatements(file)));
+        }
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    progress.Close();
+    QApplication::restoreOverrideCursor();
+    if (!failure.empty()) {
+        Say(form_, failure, MessageIcon::Error, MessageButtons::Ok);
+    } else if (!html.isEmpty()) {
+        TFileReviewBox box(html, form_.Window());
+        box.exec();
+    }
 }
 
 int Page5Summary::Run() {

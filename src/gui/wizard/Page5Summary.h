@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QPlainTextEdit;
+class QPushButton;
 
 namespace zr {
 
@@ -29,6 +30,12 @@ public:
 
     QPlainTextEdit* Memo5a;
     QPlainTextEdit* Memo5b;
+    // "内容の確認...": writes the file as the run would, into a temporary folder, and shows its
+    // statements and checks before 完了 is pressed.
+    QPushButton* btnNaiyouKakunin;
+
+private slots:
+    void btnNaiyouKakuninClick();
 
 private:
     WizardForm& form_;

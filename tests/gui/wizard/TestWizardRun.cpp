@@ -1,4 +1,6 @@
+#include "ModalAnswerer.h"
 #include "WizardTestForm.h"
+#include "gui/dialogs/TFileReviewBox.h"
 #include "gui/controls/TxKikanPanel16.h"
 #include "gui/wizard/Page3Conditions.h"
 #include "gui/wizard/Page4FileName.h"
@@ -11,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTextBrowser>
 #include <QTest>
 
 using namespace zr;
@@ -51,17 +55,20 @@ private slots:
         QTest::addColumn<bool>("taxExcluded");
         QTest::addColumn<QString>("golden");
         QTest::addColumn<QString>("informed"); // the period message, if any
+        // Whether the statements are looked at through 内容の確認 before 完了.
+        QTest::addColumn<bool>("reviewed");
         QTest::newRow("0001-full-year") << "0001" << -1 << false << "0001-full-year"
-                                        << "";
+                                        << "" << true;
         // A click on the fifth month is the first half.
         QTest::newRow("0001-first-half-tax-excluded")
             << "0001" << 5 << true << "0001-first-half-tax-excluded"
-            << "";
+            << "" << false;
         QTest::newRow("0002-medical") << "0002" << -1 << false << "0002"
-                                      << "";
+                                      << "" << true;
         // Entry from the seventh month: any click is the whole year, which is said.
         QTest::newRow("0003-mid-year") << "0003" << 12 << false << "0003"
-                                       << "期中開始のため、計算対象期間は「通期」を設定します。\r";
+                                       << "期中開始のため、計算対象期間は「通期」を設定します。\r"
+                                       << false;
     }
 
     void writesWhatTheCommandWrites() {
@@ -70,6 +77,7 @@ private slots:
         QFETCH(bool, taxExcluded);
         QFETCH(QString, golden);
         QFETCH(QString, informed);
+        QFETCH(bool, reviewed);
         const QString tag =
             QStringLiteral("wizard-run-") + QTest::currentDataTag() + QLatin1Char('-');
 
@@ -110,6 +118,30 @@ private slots:
         QVERIFY(form.pages->page5->Memo5b->toPlainText().contains(
             QStringLiteral(" ") + QString::fromStdString(out.string())));
         QVERIFY(form.Shot(tag + "page5"));
+        if (reviewed) {
+            // The statements of the file about to be made, every check passed; nothing is
+            // written where the file goes, and the summary stays as it was.
+            const QString summary = form.pages->page5->Memo5b->toPlainText();
+            QString shown;
+            ModalAnswerer answerer;
+            answerer.Then([&](QWidget* window) {
+                SaveScreenshot(window, tag + "review");
+                if (auto* box = qobject_cast<TFileReviewBox*>(window)) {
+                    shown = box->View()->toPlainText();
+                }
+                window->close();
+            });
+            form.pages->page5->btnNaiyouKakunin->click();
+            QVERIFY(answerer.AllAnswered());
+            QCOMPARE(answerer.Unexpected(), 0);
+            QCOMPARE(form.ui.Texts(), Texts{});
+            QVERIFY2(shown.contains(QStringLiteral("検算: 一致 ")), qPrintable(shown));
+            QVERIFY2(shown.contains(QStringLiteral("、不一致 0、")), qPrintable(shown));
+            QVERIFY(shown.contains(QStringLiteral("当期純利益")));
+            QVERIFY(!fs::exists(out));
+            QCOMPARE(form.pages->page5->Memo5b->toPlainText(), summary);
+            QCOMPARE(form.ActivePage(), QStringLiteral("page5"));
+        }
         form.ui.messages.clear();
         form.Next();
 
