@@ -5,7 +5,9 @@
 #include "corptax/ExportSession.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "data/AppInfo.h"
+#include "data/DataInfoFile.h"
 #include "data/RuntimeEnvironment.h"
+#include "data/SharedDataUse.h"
 #include "data/TDM.h"
 #include "gui/app/RunWizard.h"
 #include "gui/app/WizardProcesses.h"
@@ -256,6 +258,35 @@ private slots:
         QCOMPARE(answers.Unexpected(), 0);
         QCOMPARE(answers.Texts().size(), 1);
         QVERIFY(sized);
+        QVERIFY(AdministratorFree());
+    }
+
+    void closingSendsASharedDataSetBack() {
+        test::WizardInstallation installation;
+        const fs::path share = installation.DataRoot() / "share" / "0006";
+        const fs::path local = installation.SysDir() / "0006";
+        ModalAnswerer answers;
+        bool opened = false;
+        test::LogOnAsAdministrator(answers, [&](TForm1& form) {
+            // What the data page does with the shared data set the selection chose with
+            // "共有データの自動保管" ticked: receive it, then open it.
+            TSystemDef& def = form.Context().SystemDef;
+            def.DataPath = local.string();
+            def.ShareAutoKeep = 1;
+            std::string saved = def.DataPath;
+            opened = TSharedDataUse(form.Session().Dm()).PrepareForUse(saved) == kShareDone;
+            if (opened) {
+                form.Session().OpenDataSet(def.DataPath, form.Export().RequiredVersion);
+                opened = ReadDataInfoFile(share / "qdacc.ini").SHARE_STATUS == kShareStatusTaken;
+            }
+            form.close();
+        });
+        QCOMPARE(RunWizard({}), kWizardCancelled);
+        QCOMPARE(answers.Unexpected(), 0);
+        QVERIFY(opened);
+        const TDataInfomationRec back = ReadDataInfoFile(share / "qdacc.ini");
+        QCOMPARE(int(back.SHARE_STATUS), int(kShareStatusNotTaken));
+        QCOMPARE(int(back.STATUS), int(kDataStatusClosed));
         QVERIFY(AdministratorFree());
     }
 

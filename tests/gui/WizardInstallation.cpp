@@ -2,6 +2,7 @@
 
 #include "support/FileBytes.h"
 #include "support/MasterInstallation.h"
+#include "support/OwnerSql.h"
 
 #include <fstream>
 
@@ -27,6 +28,9 @@ WizardInstallation::WizardInstallation() {
     fs::create_directories(folder_.Path() / "run");
     fs::create_directories(folder_.Path() / "docs");
     Rewrite(LocalSettings(), master.string(), AppData().string());
+    // The data list names the data sets' folders, the shared server's among them: the copy's
+    // own, so that nothing a test does reaches the master.
+    RelocateDataList(SysDir() / "qdaccdef.fdb", master, AppData());
     fs::permissions(folder_.Path(), fs::perms::all);
     for (const auto& entry : fs::recursive_directory_iterator(folder_.Path())) {
         fs::permissions(entry.path(), entry.is_directory()

@@ -9,6 +9,7 @@
 #include "data/EnvironmentError.h"
 #include "data/Placeholder.h"
 #include "data/RuntimeEnvironment.h"
+#include "data/SharedDataUse.h"
 #include "gui/app/MainFormPages.h"
 #include "gui/controls/JapaneseFont.h"
 #include "gui/controls/TxWizard.h"
@@ -251,9 +252,16 @@ void TForm1::Terminate() {
 }
 
 void TForm1::ReleaseSession() {
-    if (session_) {
-        session_->Release();
+    if (!session_) {
+        return;
     }
+    // A data set taken from the shared server goes back once it is closed, while the operator
+    // is still logged on; a damaged one stays here.
+    if (session_->DataSetOpen()) {
+        session_->CloseDataSet();
+        TSharedDataUse(session_->Dm()).GiveBack();
+    }
+    session_->Release();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
