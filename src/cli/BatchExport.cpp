@@ -35,8 +35,8 @@ public:
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
-    MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
-                              MessageIcon icon, MessageButtons buttons) override {
+    MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
+                              MessageButtons buttons) override {
         if (icon != MessageIcon::Question) {
             last_ = text;
         }
@@ -64,7 +64,8 @@ private:
 
 // A message of the core on one line: its line breaks become blanks.
 std::string OneLine(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) {
         return "";
@@ -73,8 +74,8 @@ std::string OneLine(std::string text) {
 }
 
 bool Unsafe(unsigned char c) {
-    return c < 0x20 || c == 0x7F || std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) !=
-                                        std::string_view::npos;
+    return c < 0x20 || c == 0x7F ||
+           std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 // At most limit bytes of a UTF-8 text, never cutting a character.
@@ -233,7 +234,8 @@ private:
 
 std::string BatchFileName(const std::string& code, const std::string& company) {
     std::string name = code + "_" + CutAt(company, kCompanyNameBytes);
-    std::replace_if(name.begin(), name.end(), [](char c) { return Unsafe(c); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return Unsafe(c); }, '_');
     name.erase(0, std::min(name.size(), name.find_first_not_of(". ")));
     return (name.empty() ? "data" : name) + ".xml";
 }

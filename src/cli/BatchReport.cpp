@@ -59,8 +59,8 @@ bool ChecksFailed(const BatchRow& row) {
 } // namespace
 
 void PrintBatchTable(const std::vector<BatchRow>& rows, int columns, std::ostream& out) {
-    const Cells heading = {"Data set", "Company", "Year", "Result", "File", "Total assets",
-                           "Net income"};
+    const Cells heading = {"Data set", "Company",      "Year",      "Result",
+                           "File",     "Total assets", "Net income"};
     std::array<int, kColumns> widths{};
     std::vector<Cells> table = {heading};
     for (const BatchRow& row : rows) {

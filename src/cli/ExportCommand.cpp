@@ -163,9 +163,8 @@ int RunExportCommand(const ExportArgs& args) {
     if (!args.opCode) {
         return Fail("an operator code is needed (--operator)");
     }
-    const bool complete = args.all
-                              ? !args.outDir.empty() && args.data.empty() && args.out.empty()
-                              : args.outDir.empty() && !args.data.empty() && !args.out.empty();
+    const bool complete = args.all ? !args.outDir.empty() && args.data.empty() && args.out.empty()
+                                   : args.outDir.empty() && !args.data.empty() && !args.out.empty();
     if (!complete) {
         return Fail("give either --data and --out, or --all and --out-dir");
     }
@@ -219,7 +218,8 @@ void AddExportCommands(CLI::App& app, int& exitCode) {
     command->add_option("--operator", args->opCode, "Operator code");
     command->add_option("--password", args->password,
                         "Operator password (visible to other users; prefer $ZENOMU_PASSWORD)");
-    command->add_option("--from", args->choices.from, "First period, 0-15 (default: the year's first)")
+    command
+        ->add_option("--from", args->choices.from, "First period, 0-15 (default: the year's first)")
         ->check(CLI::Range(0, 15));
     command->add_option("--to", args->choices.to, "Last period, 0-15 (default: the year's last)")
         ->check(CLI::Range(0, 15));

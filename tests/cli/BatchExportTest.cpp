@@ -1,5 +1,6 @@
-#include "CliFixture.h"
 #include "cli/BatchExport.h"
+
+#include "CliFixture.h"
 #include "data/DataInfoFile.h"
 
 #include <fstream>
@@ -20,8 +21,8 @@ const std::vector<std::string> kOffered = {"0001", "0002", "0003", "0006", "0007
 class BatchExportTest : public CliTest {
 protected:
     CliRun Batch(const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> args = {"--all", "--out-dir", Out("batch").string(),
-                                         "--operator", "11"};
+        std::vector<std::string> args = {"--all", "--out-dir", Out("batch").string(), "--operator",
+                                         "11"};
         args.insert(args.end(), extra.begin(), extra.end());
         return Export(args);
     }
@@ -47,7 +48,8 @@ TEST_F(BatchExportTest, WritesEveryOfferedDataSetAsItsSingleExportDoes) {
         EXPECT_EQ(row.at("result"), "written");
         EXPECT_TRUE(row.at("reason").is_null());
         const fs::path file = row.at("file").get<std::string>();
-        EXPECT_EQ(file, Out("batch") / (code + "_" + row.at("company").get<std::string>() + ".xml"));
+        EXPECT_EQ(file,
+                  Out("batch") / (code + "_" + row.at("company").get<std::string>() + ".xml"));
         EXPECT_GT(row.at("totalAssets").get<long long>(), 0);
         EXPECT_TRUE(row.at("netIncome").is_number());
         EXPECT_EQ(row.at("failedChecks"), json::array());
@@ -119,15 +121,23 @@ TEST_F(BatchExportTest, NothingStartsWithoutALogonOrAPlaceForTheFiles) {
     };
     const std::string dir = Out("batch").string();
     const std::vector<Case> cases = {
-        {"wrong password", {"--all", "--out-dir", dir, "--operator", "11"}, "wrong",
+        {"wrong password",
+         {"--all", "--out-dir", dir, "--operator", "11"},
+         "wrong",
          "コードまたはパスワードが違います。"},
         {"no folder", {"--all", "--operator", "11"}, "demo", "--out-dir"},
-        {"a data set as well", {"--all", "--out-dir", dir, "--data", dir, "--operator", "11"},
-         "demo", "--out-dir"},
+        {"a data set as well",
+         {"--all", "--out-dir", dir, "--data", dir, "--operator", "11"},
+         "demo",
+         "--out-dir"},
         {"json of one data set",
-         {"--data", dir, "--out", dir + "/x.xml", "--json", "--operator", "11"}, "demo", "--json"},
-        {"folder is a file", {"--all", "--out-dir", Out("a-file").string(), "--operator", "11"},
-         "demo", "a-file"},
+         {"--data", dir, "--out", dir + "/x.xml", "--json", "--operator", "11"},
+         "demo",
+         "--json"},
+        {"folder is a file",
+         {"--all", "--out-dir", Out("a-file").string(), "--operator", "11"},
+         "demo",
+         "a-file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

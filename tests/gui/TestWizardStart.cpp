@@ -81,9 +81,7 @@ class SpyingSelection final : public IRegisteredProcess {
 public:
     explicit SpyingSelection(SelectionSpy& spy) : spy_(spy) { ++spy_.made; }
     std::int32_t Execute(bool modal) override { return modal ? 1 : 7; }
-    void SetParameters(const std::vector<std::string>& lines) override {
-        spy_.parameters = lines;
-    }
+    void SetParameters(const std::vector<std::string>& lines) override { spy_.parameters = lines; }
 
 private:
     SelectionSpy& spy_;
@@ -107,10 +105,10 @@ private slots:
             << accounting;
         QTest::newRow("accounting tools")
             << QStringList{kAccountingToolsLock, kZenomuRendoLock}
-            << QStringLiteral("クエンダ財務ツールが起動しています。同時に起動することは出来ません。");
-        QTest::newRow("a second start")
-            << QStringList{kZenomuRendoLock}
-            << QStringLiteral("アプリケーションは既に起動しています。");
+            << QStringLiteral(
+                   "クエンダ財務ツールが起動しています。同時に起動することは出来ません。");
+        QTest::newRow("a second start") << QStringList{kZenomuRendoLock}
+                                        << QStringLiteral("アプリケーションは既に起動しています。");
     }
 
     void anotherRunningProgramRefusesTheStart() {
@@ -136,14 +134,17 @@ private slots:
     void badCommandLineEndsBeforeAnyWindow_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("says");
-        const QString badCount = QStringLiteral("不正な引数が渡されました。\n\nアプリケーションを強制終了します。");
+        const QString badCount =
+            QStringLiteral("不正な引数が渡されました。\n\nアプリケーションを強制終了します。");
         QTest::newRow("two arguments") << QStringList{"0,0,0,a.xml", "b"} << badCount;
         QTest::newRow("window not a number")
             << QStringList{"abc,1,2,a.xml"}
-            << QStringLiteral("起動引数の「abc」は整数ではありません。\n\nアプリケーションを強制終了します。");
+            << QStringLiteral(
+                   "起動引数の「abc」は整数ではありません。\n\nアプリケーションを強制終了します。");
         QTest::newRow("function id missing")
             << QStringList{"0,1"}
-            << QStringLiteral("起動引数の「」は整数ではありません。\n\nアプリケーションを強制終了します。");
+            << QStringLiteral(
+                   "起動引数の「」は整数ではありません。\n\nアプリケーションを強制終了します。");
     }
 
     void badCommandLineEndsBeforeAnyWindow() {
@@ -182,10 +183,8 @@ private slots:
                 << appInfo.toStdString();
         }
         ModalAnswerer answers;
-        answers.Answer(QStringLiteral("OK"),
-                       QStringLiteral("appinfo-") + QTest::currentDataTag());
-        QCOMPARE(RunWizard({}, OptionsReadingAppInfoFrom(installation.Scratch())),
-                 kWizardFailed);
+        answers.Answer(QStringLiteral("OK"), QStringLiteral("appinfo-") + QTest::currentDataTag());
+        QCOMPARE(RunWizard({}, OptionsReadingAppInfoFrom(installation.Scratch())), kWizardFailed);
         QCOMPARE(answers.Texts(), QStringList{Shown(AppInfoFailureText(loadResult))});
     }
 
@@ -196,11 +195,12 @@ private slots:
         ModalAnswerer answers;
         answers.Answer(QStringLiteral("OK"), QStringLiteral("version-below-required"));
         QCOMPARE(RunWizard({}), kWizardFailed);
-        QCOMPARE(answers.Texts(),
-                 QStringList{QStringLiteral(
-                     "このアプリケーションはインストールされている「クエンダ財務」のバージョンに対応"
-                     "していません。\nバージョン:9.0.0以降をインストールしてください。\n\n"
-                     "アプリケーションを強制終了します。")});
+        QCOMPARE(
+            answers.Texts(),
+            QStringList{QStringLiteral(
+                "このアプリケーションはインストールされている「クエンダ財務」のバージョンに対応"
+                "していません。\nバージョン:9.0.0以降をインストールしてください。\n\n"
+                "アプリケーションを強制終了します。")});
     }
 
     void hostArgumentRemovesTheFilePage_data() {
@@ -301,9 +301,8 @@ private slots:
 
     void runProcessStartsTheRegisteredFormByNameIgnoringCase() {
         SelectionSpy spy;
-        QVERIFY(ReplaceProcess(kDataSelectionProcess, [&spy] {
-            return std::make_unique<SpyingSelection>(spy);
-        }));
+        QVERIFY(ReplaceProcess(kDataSelectionProcess,
+                               [&spy] { return std::make_unique<SpyingSelection>(spy); }));
         QtUi ui;
         InstallUi(&ui);
         {

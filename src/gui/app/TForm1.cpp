@@ -1,10 +1,8 @@
 #include "gui/app/TForm1.h"
 
-#include "gui/app/MainFormPages.h"
-
 #include "corptax/ExportSession.h"
-#include "data/AppContext.h"
 #include "corptax/HojinZeiDataExport.h"
+#include "data/AppContext.h"
 #include "data/DataValidation.h"
 #include "data/EnvironmentError.h"
 #include "data/Placeholder.h"
@@ -136,8 +134,8 @@ bool TForm1::Create(const std::vector<std::string>& args) {
     } catch (const EEnvironmentError& error) {
         return Refuse(error.what());
     }
-    export_ = std::make_unique<THojinZeiDataExport>(launch_.LaunchFunctionId,
-                                                    launch_.HostFileName, context_->AppInfo);
+    export_ = std::make_unique<THojinZeiDataExport>(launch_.LaunchFunctionId, launch_.HostFileName,
+                                                    context_->AppInfo);
     export_->CreateKeisansyo();
     if (export_->TargetName.empty()) {
         return Refuse(kNoTargetName);

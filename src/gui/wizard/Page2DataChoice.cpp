@@ -40,7 +40,8 @@ std::string SelectionParameters(int syoriType, const std::string& requiredVersio
     const TDataSentakuJyoken jyoken = ExportSelectionJyoken(requiredVersion);
     return "SyoriType=" + std::to_string(syoriType) +
            "\rJyokenSet=1\rDataType=" + std::to_string(jyoken.DataType) +
-           "\rCodeType=" + std::to_string(jyoken.CodeType) + "\rDataVerMajor=" + jyoken.DataVerMajor;
+           "\rCodeType=" + std::to_string(jyoken.CodeType) +
+           "\rDataVerMajor=" + jyoken.DataVerMajor;
 }
 
 } // namespace

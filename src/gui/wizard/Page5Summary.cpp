@@ -87,7 +87,8 @@ void Page5Summary::btnNaiyouKakuninClick() {
         Say(form_, kNoReviewFolderMessage, MessageIcon::Error, MessageButtons::Ok);
         return;
     }
-    const std::string reviewFile = folder.filePath(QString::fromLatin1(kReviewFileName)).toStdString();
+    const std::string reviewFile =
+        folder.filePath(QString::fromLatin1(kReviewFileName)).toStdString();
     THojinZeiDataExport& exportObject = form_.ExportObject();
     // The chosen file stays chosen: only this run writes elsewhere.
     struct ChosenFile {

@@ -1,7 +1,7 @@
 #include "ModalAnswerer.h"
 #include "WizardTestForm.h"
-#include "gui/dialogs/TFileReviewBox.h"
 #include "gui/controls/TxKikanPanel16.h"
+#include "gui/dialogs/TFileReviewBox.h"
 #include "gui/wizard/Page3Conditions.h"
 #include "gui/wizard/Page4FileName.h"
 #include "gui/wizard/Page5Summary.h"
@@ -15,8 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 
 using namespace zr;
 using namespace zr::test;
@@ -66,9 +66,9 @@ private slots:
         QTest::newRow("0002-medical") << "0002" << -1 << false << "0002"
                                       << "" << true;
         // Entry from the seventh month: any click is the whole year, which is said.
-        QTest::newRow("0003-mid-year") << "0003" << 12 << false << "0003"
-                                       << "期中開始のため、計算対象期間は「通期」を設定します。\r"
-                                       << false;
+        QTest::newRow("0003-mid-year")
+            << "0003" << 12 << false << "0003"
+            << "期中開始のため、計算対象期間は「通期」を設定します。\r" << false;
     }
 
     void writesWhatTheCommandWrites() {
