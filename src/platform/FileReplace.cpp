@@ -44,7 +44,9 @@ fs::path TempName(const fs::path& target, pid_t pid, unsigned number) {
 // name is not of that form.
 pid_t TempOwner(const std::string& name, const std::string& targetName) {
     std::string_view rest = name;
-    if (!rest.starts_with(targetName + ".") || !rest.ends_with(kTempSuffix)) {
+    // "<name>.tmp" has its dot and suffix overlapping: too short to hold a process id.
+    if (rest.size() <= targetName.size() + 1 + kTempSuffix.size() ||
+        !rest.starts_with(targetName + ".") || !rest.ends_with(kTempSuffix)) {
         return 0;
     }
     rest.remove_prefix(targetName.size() + 1);

@@ -80,7 +80,14 @@ struct SelectionSpy {
 class SpyingSelection final : public IRegisteredProcess {
 public:
     explicit SpyingSelection(SelectionSpy& spy) : spy_(spy) { ++spy_.made; }
-    std::int32_t Execute(bool modal) override { return modal ? 1 : 7; }
+    std::int32_t Execute(bool modal) override {
+        if (modal) {
+            return 1;
+        }
+        // Shown without waiting, a form owns itself and goes when it is closed: this one now.
+        delete this;
+        return 7;
+    }
     void SetParameters(const std::vector<std::string>& lines) override { spy_.parameters = lines; }
 
 private:
