@@ -2,6 +2,7 @@
 
 #include "fb/Error.h"
 #include "platform/PrivateFolder.h"
+#include "platform/SystemPaths.h"
 
 #include <clocale>
 #include <cstdlib>
