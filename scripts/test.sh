@@ -20,3 +20,20 @@ build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DZR_BUILD_TESTS=ON -DZR_TEST_TMP="$test_tmp"
 cmake --build "$build" -j"$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+
+# The whole suite again with address and undefined-behaviour checks, in a build and a scratch
+# folder of its own. Any report fails the test that caused it.
+sanitize_tmp="$test_tmp-sanitize"
+mkdir -p "$sanitize_tmp"
+chmod 0755 "$sanitize_tmp"
+sanitize_build=${SANITIZE_BUILD_DIR:-build-sanitize}
+cmake -S . -B "$sanitize_build" -DZR_BUILD_TESTS=ON -DZR_SANITIZE=ON -DZR_TEST_TMP="$sanitize_tmp"
+cmake --build "$sanitize_build" -j"$(nproc)"
+# The suppressions go where the tests' ordinary user can read them too. The leak check does not
+# read the threads' dynamic TLS: its tracer crashes there on the engine's threads at exit.
+cp tests/sanitizers/lsan.supp "$sanitize_tmp/lsan.supp"
+chmod 0644 "$sanitize_tmp/lsan.supp"
+ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0 \
+LSAN_OPTIONS=suppressions="$sanitize_tmp/lsan.supp":print_suppressions=0:use_tls=0 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$sanitize_build" --output-on-failure -j"$(nproc)"

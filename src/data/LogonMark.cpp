@@ -1,6 +1,7 @@
 #include "data/LogonMark.h"
 
 #include "platform/PrivateFolder.h"
+#include "platform/SystemPaths.h"
 
 #include <fcntl.h>
 #include <filesystem>

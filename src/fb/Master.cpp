@@ -2,6 +2,7 @@
 
 #include "fb/Error.h"
 #include "platform/PrivateFolder.h"
+#include "platform/SystemPaths.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <langinfo.h>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+#include <unistd.h>
 
 namespace zr::fb {
 namespace {
@@ -17,18 +20,28 @@ namespace {
 // The embedded engine keeps its lock tables in FIREBIRD_LOCK, by default /tmp/firebird, which
 // belongs to the firebird group; an ordinary user could not open any database. Unless the
 // caller chose a folder, use one only this user controls: anyone who could make or change it
-// could stop every export or have the engine change files through links planted in it.
+// could stop every export or have the engine change files through links planted in it. An
+// account without a session or home folder it can write gets one in the temp folder, made and
+// checked the same way.
 void PrepareLockFolder() {
     if (std::getenv("FIREBIRD_LOCK") != nullptr) {
         return;
     }
-    try {
-        const std::filesystem::path folder =
-            EnsurePrivateFolder(UserRuntimeDir() / "zenomu-rendo" / "firebird-lock");
-        ::setenv("FIREBIRD_LOCK", folder.c_str(), 1);
-    } catch (const std::runtime_error& refused) {
-        throw Error(std::string("The database engine has no lock folder: ") + refused.what());
+    const std::filesystem::path candidates[] = {
+        UserRuntimeDir() / "zenomu-rendo" / "firebird-lock",
+        RuntimeDir() / ("zenomu-rendo-" + std::to_string(::geteuid())) / "firebird-lock",
+    };
+    std::string refused;
+    for (const std::filesystem::path& candidate : candidates) {
+        try {
+            const std::filesystem::path folder = EnsurePrivateFolder(candidate);
+            ::setenv("FIREBIRD_LOCK", folder.c_str(), 1);
+            return;
+        } catch (const std::runtime_error& error) {
+            refused += refused.empty() ? error.what() : std::string("; ") + error.what();
+        }
     }
+    throw Error("The database engine has no lock folder: " + refused);
 }
 
 // The client library turns file names between UTF-8 and the character set of the locale. The

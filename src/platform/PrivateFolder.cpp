@@ -1,10 +1,8 @@
 #include "platform/PrivateFolder.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <pwd.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,49 +12,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path FromEnv(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? fs::path(value) : fs::path();
-}
-
-fs::path HomeDir() {
-    if (fs::path home = FromEnv("HOME"); !home.empty()) {
-        return home;
-    }
-    passwd entry{};
-    passwd* found = nullptr;
-    char buffer[4096];
-    if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
-        found->pw_dir != nullptr && *found->pw_dir != '\0') {
-        return found->pw_dir;
-    }
-    return {};
-}
-
-fs::path UnderHome(const char* variable, const char* belowHome) {
-    if (fs::path dir = FromEnv(variable); !dir.empty()) {
-        return dir;
-    }
-    const fs::path home = HomeDir();
-    return home.empty() ? fs::path() : home / belowHome;
-}
-
 [[noreturn]] void Refuse(const fs::path& folder, const std::string& why) {
     throw std::runtime_error("the folder " + folder.string() + " cannot be used: " + why);
 }
 
 } // namespace
-
-fs::path UserRuntimeDir() {
-    if (fs::path dir = FromEnv("XDG_RUNTIME_DIR"); !dir.empty()) {
-        return dir;
-    }
-    return UnderHome("XDG_CACHE_HOME", ".cache");
-}
-
-fs::path UserStateDir() {
-    return UnderHome("XDG_STATE_HOME", ".local/state");
-}
 
 fs::path EnsurePrivateFolder(const fs::path& folder) {
     if (folder.empty() || !folder.is_absolute()) {

@@ -8,12 +8,7 @@ namespace zr {
 // the marks of this user's logons. A folder anyone else could create first, replace or write
 // into would let them stop this user's work or redirect what is written there.
 
-// The parent of such folders: $XDG_RUNTIME_DIR (the session's own folder), else the user's
-// cache folder ($XDG_CACHE_HOME, else ~/.cache). Empty when neither can be had.
-std::filesystem::path UserRuntimeDir();
-// The parent of such folders that must survive a restart of the computer: $XDG_STATE_HOME,
-// else ~/.local/state. Empty when it cannot be had.
-std::filesystem::path UserStateDir();
+// Their parents are UserRuntimeDir() and UserStateDir() (SystemPaths.h).
 
 // Makes folder (and its missing parents, 0700) and returns it when it is a real folder, not a
 // link, owned by this user, with no access for anyone else; a folder of this user that is

@@ -22,6 +22,31 @@ std::optional<fs::path> FromEnv(const char* name) {
     return fs::path(value);
 }
 
+// The account's entry in the user database.
+const passwd* Account(passwd& entry, char* buffer, std::size_t size) {
+    passwd* found = nullptr;
+    return getpwuid_r(geteuid(), &entry, buffer, size, &found) == 0 ? found : nullptr;
+}
+
+fs::path HomeDir() {
+    if (auto home = FromEnv("HOME")) {
+        return *home;
+    }
+    passwd entry{};
+    char buffer[4096];
+    const passwd* account = Account(entry, buffer, sizeof buffer);
+    return account != nullptr && account->pw_dir != nullptr ? fs::path(account->pw_dir)
+                                                            : fs::path();
+}
+
+fs::path UnderHome(const char* variable, const char* belowHome) {
+    if (auto dir = FromEnv(variable)) {
+        return *dir;
+    }
+    const fs::path home = HomeDir();
+    return home.empty() ? fs::path() : home / belowHome;
+}
+
 } // namespace
 
 fs::path ExecutablePath() {
@@ -66,6 +91,17 @@ fs::path RuntimeDir() {
     return error ? fs::path("/tmp") : temp;
 }
 
+fs::path UserRuntimeDir() {
+    if (auto dir = FromEnv("XDG_RUNTIME_DIR")) {
+        return *dir;
+    }
+    return UnderHome("XDG_CACHE_HOME", ".cache");
+}
+
+fs::path UserStateDir() {
+    return UnderHome("XDG_STATE_HOME", ".local/state");
+}
+
 fs::path SystemDirectory() {
     return "/usr";
 }
@@ -90,10 +126,9 @@ std::string ComputerName() {
 std::string UserName() {
     // getlogin() needs a controlling terminal; the account of the process is what counts.
     passwd entry{};
-    passwd* found = nullptr;
     char buffer[4096];
-    if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) {
-        return found->pw_name;
+    if (const passwd* account = Account(entry, buffer, sizeof buffer)) {
+        return account->pw_name;
     }
     if (auto user = FromEnv("USER")) {
         return user->string();

@@ -18,6 +18,12 @@ std::filesystem::path DocumentsDir();
 std::filesystem::path CommonAppDataDir();
 // $XDG_RUNTIME_DIR, else the temp folder.
 std::filesystem::path RuntimeDir();
+// Folders of this user alone (see PrivateFolder.h): $XDG_RUNTIME_DIR (the session's own
+// folder), else the user's cache folder ($XDG_CACHE_HOME, else ~/.cache); and for what must
+// survive a restart, $XDG_STATE_HOME, else ~/.local/state. The home folder is $HOME, else the
+// account's. Empty when none can be had.
+std::filesystem::path UserRuntimeDir();
+std::filesystem::path UserStateDir();
 // The folder that stands in for the Windows system directory: "/usr".
 std::filesystem::path SystemDirectory();
 // True for the root folder and the system directory, which no file operation may touch.

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace zr::fb {
 namespace {
@@ -112,7 +113,18 @@ TEST(ConnectionTest, OrdinaryUserCanUseTheEmbeddedEngine) {
     const std::string home = "HOME=" + folder.string();
     char* const argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()),
                           nullptr};
-    char* const envp[] = {const_cast<char*>(tmp.c_str()), const_cast<char*>(home.c_str()), nullptr};
+    std::vector<std::string> environment = {tmp, home};
+    // A sanitizer build's settings go along (their files lie where that user can read them).
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(name)) {
+            environment.push_back(std::string(name) + "=" + value);
+        }
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
 
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -120,7 +132,7 @@ TEST(ConnectionTest, OrdinaryUserCanUseTheEmbeddedEngine) {
         if (::getuid() == 0 && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)) {
             ::_exit(126);
         }
-        ::execve(argv[0], argv, envp);
+        ::execve(argv[0], argv, envp.data());
         ::_exit(127);
     }
     int status = 0;

@@ -1,5 +1,6 @@
 #include "platform/PrivateFolder.h"
 
+#include "platform/SystemPaths.h"
 #include "support/EnvGuard.h"
 #include "support/TestFolder.h"
 
