@@ -19,7 +19,9 @@ chmod 0755 "$test_tmp"
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DZR_BUILD_TESTS=ON -DZR_TEST_TMP="$test_tmp"
 cmake --build "$build" -j"$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# The tests wait on databases and child processes much of the time: one more than the cores.
+jobs=$(($(nproc) + 1))
+ctest --test-dir "$build" --output-on-failure -j"$jobs"
 
 # The whole suite again with address and undefined-behaviour checks, in a build and a scratch
 # folder of its own. Any report fails the test that caused it.
@@ -36,4 +38,4 @@ chmod 0644 "$sanitize_tmp/lsan.supp"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0 \
 LSAN_OPTIONS=suppressions="$sanitize_tmp/lsan.supp":print_suppressions=0:use_tls=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$sanitize_build" --output-on-failure -j"$(nproc)"
+    ctest --test-dir "$sanitize_build" --output-on-failure -j"$jobs"

@@ -214,6 +214,11 @@ private:
                               ? BatchOutcome::NotOffered
                               : BatchOutcome::Refused;
             row.Reason = OneLine(refusal.what());
+        } catch (const EExportSetupError& error) {
+            // Not received: the message shown says why.
+            row.Outcome = BatchOutcome::Failed;
+            const std::string shown = recorder.Take({});
+            row.Reason = OneLine(shown.empty() ? error.what() : error.what() + (": " + shown));
         } catch (const std::exception& error) {
             const bool stopped = StopRequested() && !DbShutdownStarted();
             row.Outcome = stopped ? BatchOutcome::Stopped : BatchOutcome::Failed;

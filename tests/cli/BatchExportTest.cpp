@@ -56,7 +56,7 @@ TEST_F(BatchExportTest, WritesEveryOfferedDataSetAsItsSingleExportDoes) {
         // The progress named it with its place in the run.
         EXPECT_NE(run.err.find("/5] " + code + ": written"), std::string::npos) << run.err;
     }
-    for (const std::string& code : {"0004", "0005"}) {
+    for (const std::string code : {"0004", "0005"}) {
         EXPECT_EQ(rows.at(code).at("result"), "not offered");
         EXPECT_TRUE(rows.at(code).at("file").is_null());
     }
@@ -67,7 +67,7 @@ TEST_F(BatchExportTest, WritesEveryOfferedDataSetAsItsSingleExportDoes) {
     // The shared data set went back to the share.
     EXPECT_EQ(ReadDataInfoFile(Share("0006") / "qdacc.ini").SHARE_STATUS, kShareStatusNotTaken);
     // Byte for byte what the export of one data set writes, the medical layout included.
-    for (const std::string& code : {"0001", "0002"}) {
+    for (const std::string code : {"0001", "0002"}) {
         ASSERT_EQ(ExportAs(code, code + ".xml").exitCode, 0);
         EXPECT_EQ(ReadBytes(rows.at(code).at("file").get<std::string>()),
                   ReadBytes(Out(code + ".xml")))
@@ -85,19 +85,24 @@ TEST_F(BatchExportTest, ADataSetThatFailsLeavesTheOthersAndEveryEarlierFile) {
     GarbleDatabase(DataSet("0003") / "qdacc.fdb");
     // Someone's notes under the name of 0001's file are no intermediate file: kept.
     WriteBytes(foreignFile, "notes\n");
+    // Another installation holds the shared data set 0006.
+    WriteShareStatus(Share("0006") / "qdacc.ini", kShareStatusTaken, 100000012, "担当者");
     const CliRun run = Batch();
     EXPECT_EQ(run.exitCode, kSomeNotWritten) << run.out << run.err;
 
-    // The table names both, with why, and counts what was written.
-    for (const std::string& code : {"0001", "0003"}) {
+    // The table names each, with why, and counts what was written.
+    const std::vector<std::pair<std::string, std::string>> notWritten = {
+        {"0001", "refused"}, {"0003", "refused"}, {"0006", "failed"}};
+    for (const auto& [code, result] : notWritten) {
         const std::size_t row = run.out.find("\n" + code + " ");
         ASSERT_NE(row, std::string::npos) << run.out;
         const std::string line = run.out.substr(row + 1, run.out.find('\n', row + 1) - row - 1);
-        EXPECT_NE(line.find("refused"), std::string::npos) << line;
+        EXPECT_NE(line.find(result), std::string::npos) << line;
     }
     EXPECT_NE(run.out.find("データの接続に失敗しました。"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(foreignFile.filename().string()), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("3 of 5 data sets written"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("共有データは現在使用されています。"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("2 of 5 data sets written"), std::string::npos) << run.out;
 
     EXPECT_EQ(ReadBytes(foreignFile), "notes\n");
     EXPECT_EQ(ReadBytes(damagedFile), lastYear);
@@ -105,9 +110,9 @@ TEST_F(BatchExportTest, ADataSetThatFailsLeavesTheOthersAndEveryEarlierFile) {
     for (const std::string& name : FolderEntries(Out("batch"))) {
         EXPECT_TRUE(name.ends_with(".xml")) << name;
     }
-    // The shared data sets after the failed one still went back.
-    EXPECT_EQ(ReadDataInfoFile(Share("0006") / "qdacc.ini").SHARE_STATUS, kShareStatusNotTaken);
+    // The shared data set after the failed ones still went back; the held one stays held.
     EXPECT_EQ(ReadDataInfoFile(Share("0007") / "qdacc.ini").SHARE_STATUS, kShareStatusNotTaken);
+    EXPECT_EQ(ReadDataInfoFile(Share("0006") / "qdacc.ini").SHARE_STATUS, kShareStatusTaken);
 }
 
 TEST_F(BatchExportTest, NothingStartsWithoutALogonOrAPlaceForTheFiles) {

@@ -1,9 +1,7 @@
 #include "CliFixture.h"
 
-#include <cstdint>
 #include <fstream>
 #include <ostream>
-#include <random>
 #include <vector>
 
 namespace zr::test {
@@ -13,33 +11,7 @@ namespace fs = std::filesystem;
 
 constexpr int kWritten = 0;
 constexpr int kFailed = 2;
-// Where the database file keeps its page size: a 16-bit number behind the page header.
-constexpr std::streamoff kPageSizeOffset = 16;
 constexpr int kDamagedPages = 8;
-
-std::uint32_t PageSize(const fs::path& database) {
-    std::ifstream in(database, std::ios::binary);
-    in.seekg(kPageSizeOffset);
-    unsigned char bytes[2] = {};
-    in.read(reinterpret_cast<char*>(bytes), 2);
-    return bytes[0] | (bytes[1] << 8);
-}
-
-// Pages of random bytes from page first on, as a failing disk leaves them.
-void Damage(const fs::path& database, std::uintmax_t first) {
-    const std::uint32_t pageSize = PageSize(database);
-    ASSERT_GE(pageSize, 1024u);
-    ASSERT_LE(first + kDamagedPages, fs::file_size(database) / pageSize);
-    std::mt19937 random(1);
-    std::string noise(static_cast<std::size_t>(pageSize) * kDamagedPages, '\0');
-    for (char& c : noise) {
-        c = static_cast<char>(random());
-    }
-    std::fstream file(database, std::ios::binary | std::ios::in | std::ios::out);
-    file.seekp(static_cast<std::streamoff>(first * pageSize));
-    file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
-    ASSERT_TRUE(file.good());
-}
 
 std::string InformationFileStatus(const fs::path& dataSet) {
     std::ifstream in(dataSet / "qdacc.ini");
@@ -68,7 +40,7 @@ class DamagedDataSet : public CliTest, public ::testing::WithParamInterface<Dama
 // damages what one step of the run reads.
 TEST_P(DamagedDataSet, FailsWithoutAFileAndHandsTheDataSetBack) {
     const DamagedPlace& place = GetParam();
-    Damage(DataSet("0001") / "qdacc.fdb", place.firstPage);
+    GarblePages(DataSet("0001") / "qdacc.fdb", place.firstPage, kDamagedPages);
     const std::string kept = "<?xml version=\"1.0\"?><REPORT/>";
     std::ofstream(Out("kept.xml")) << kept;
 
