@@ -23,8 +23,6 @@ namespace fs = std::filesystem;
 // the file system allows 255 for the whole name.
 constexpr std::size_t kCompanyNameBytes = 150;
 constexpr const char* kTotalAssetsCheck = "BalanceSheet/Assets";
-constexpr int kCorporation = 1;
-constexpr int kMedicalCorporation = 3;
 
 // Passes everything on to the port it replaces and keeps the last message the export showed:
 // the reason of a data set that was not written. It is the process's port while it lives.
@@ -90,8 +88,11 @@ std::string CutAt(const std::string& text, std::size_t limit) {
     return text.substr(0, end);
 }
 
-std::string NotOfferedReason(const TDataSentakuRec& entry, const std::string& requiredVersion) {
-    if (entry.DATATYPE != kCorporation && entry.DATATYPE != kMedicalCorporation) {
+// Why the selection leaves entry out: its kind, else its data version.
+std::string NotOfferedReason(const TDataSentakuRec& entry, TDataSentakuJyoken offered,
+                             const std::string& requiredVersion) {
+    offered.DataVerMajor.clear();
+    if (!MatchesJyoken(entry, offered)) {
         return "not the books of a corporation or a medical corporation";
     }
     return "data version " + entry.VER_TEXT + "; the export takes version " + requiredVersion +
@@ -144,7 +145,7 @@ public:
             BatchRow row = RowOf(entry);
             if (!MatchesJyoken(entry, offered)) {
                 row.Outcome = BatchOutcome::NotOffered;
-                row.Reason = NotOfferedReason(entry, requiredVersion_);
+                row.Reason = NotOfferedReason(entry, offered, requiredVersion_);
                 rows.push_back(std::move(row));
                 continue;
             }
