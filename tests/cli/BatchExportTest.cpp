@@ -2,6 +2,7 @@
 
 #include "CliFixture.h"
 #include "data/DataInfoFile.h"
+#include "support/ServerListening.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -72,6 +73,21 @@ TEST_F(BatchExportTest, WritesEveryOfferedDataSetAsItsSingleExportDoes) {
         EXPECT_EQ(ReadBytes(rows.at(code).at("file").get<std::string>()),
                   ReadBytes(Out(code + ".xml")))
             << code;
+    }
+}
+
+TEST_F(BatchExportTest, ThroughTheServerWritesWhatStandAloneWrites) {
+    ZR_REQUIRE_SERVER();
+    const CliRun standAlone = Batch({"--json"});
+    ASSERT_EQ(standAlone.exitCode, kAllWritten) << standAlone.err;
+    const CliRun server = Export({"--all", "--out-dir", Out("server").string(), "--operator", "11",
+                                  "--server", "localhost", "--json"});
+    ASSERT_EQ(server.exitCode, kAllWritten) << server.out << server.err;
+    for (const auto& [code, row] : Rows(server)) {
+        if (row.at("result") == "written") {
+            const fs::path file = row.at("file").get<std::string>();
+            EXPECT_TRUE(ReadBytes(file) == ReadBytes(Out("batch") / file.filename())) << code;
+        }
     }
 }
 
