@@ -3,6 +3,7 @@
 #include "corptax/HojinZeiDataExport.h"
 #include "data/DataValidation.h"
 #include "data/SharedDataUse.h"
+#include "platform/StopRequest.h"
 #include "platform/UiPort.h"
 
 #include <iostream>
@@ -10,11 +11,13 @@
 namespace zr::cli {
 namespace {
 
-// Sends a received data set back once the run ends, on every path, after its closing.
+// Sends a received data set back once the run ends, on every path, after its closing: a
+// stopped run too.
 struct GiveBackAtEnd {
     ExportSession& session;
     TSharedDataUse& shared;
     ~GiveBackAtEnd() {
+        const ReleaseSection releasing;
         session.CloseDataSet();
         if (shared.GiveBack() != kShareDone) {
             std::cerr << "export: the data set stays held here; it was not sent back to the "

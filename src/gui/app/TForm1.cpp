@@ -11,6 +11,7 @@
 #include "gui/app/MainFormPages.h"
 #include "gui/controls/JapaneseFont.h"
 #include "gui/controls/TxWizard.h"
+#include "platform/StopRequest.h"
 #include "gui/dialogs/TLogonBox.h"
 #include "platform/ProcessRegistry.h"
 #include "platform/SystemPaths.h"
@@ -254,7 +255,8 @@ void TForm1::ReleaseSession() {
         return;
     }
     // A data set taken from the shared server goes back once it is closed, while the operator
-    // is still logged on; a damaged one stays here.
+    // is still logged on; a damaged one stays here. A stopped run ends the same way.
+    const ReleaseSection releasing;
     if (session_->DataSetOpen()) {
         session_->CloseDataSet();
         TSharedDataUse(session_->Dm()).GiveBack();
