@@ -68,10 +68,19 @@ void PrintSummary(const THojinZeiDataExport& exportObject) {
               << "  company:  " << exportObject.CompanyName << '\n'
               << "  year:     " << exportObject.PeriodStart.FormatSlashed() << " - "
               << exportObject.PeriodEnd.FormatSlashed() << '\n'
-              << "  periods:  " << exportObject.StartPeriod << " - " << exportObject.EndPeriod
-              << (exportObject.EndPeriod < 15 ? " (first half)" : " (full year)") << ", tax "
-              << (exportObject.TaxMode != 0 ? "excluded" : "included") << '\n'
-              << "  blocks:\n";
+              << "  periods:  " << exportObject.ComputedStartPeriod << " - "
+              << exportObject.ComputedEndPeriod
+              << (exportObject.ComputedEndPeriod < 15 ? " (first half)" : " (full year)")
+              << ", tax " << (exportObject.TaxMode != 0 ? "excluded" : "included") << '\n';
+    if (exportObject.TaxMode != exportObject.BooksTaxMode) {
+        // The data set's procedure moves the year's tax between the lines and the settlement;
+        // tax that stays in an asset's cost is not part of that move.
+        std::cout << "  note:     the books are kept tax-"
+                  << (exportObject.BooksTaxMode != 0 ? "excluded" : "included")
+                  << "; consumption tax carried in inventories or fixed assets is presented as "
+                     "the books carry it, so net income can differ from the books' own by it\n";
+    }
+    std::cout << "  blocks:\n";
     for (const ExportSummary::Block& block : summary.Blocks) {
         std::cout << "    " << block.Name << ": " << block.Lines << " lines\n";
     }

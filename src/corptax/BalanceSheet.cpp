@@ -46,7 +46,10 @@ constexpr LineRule kBalanceSheetRules[] = {
     ItemRule(3100, 3170, 1, kContra, kMedicalKind),
     ItemRule(3200, 3270, 1, kContra, kMedicalKind),
     ItemRule(3300, 3370, 1, kContra, kMedicalKind),
-    ItemRule(3400, 3460, 1, kContra, kMedicalKind),
+    // The medical layout's year's profit (3470) sits between the profit carried forward (3460)
+    // and the unappropriated profit (3480) they add up to; without it the net assets would not
+    // show how their subtotal is made.
+    ItemRule(3400, 3470, 1, kContra, kMedicalKind),
     ItemRule(3500, 3570, 1, kContra, kMedicalKind),
     UnbracketedItemRule(3280, 1, kContra),
     UnbracketedItemRule(3380, 1, kContra),

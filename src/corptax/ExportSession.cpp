@@ -179,6 +179,7 @@ void CopyDataSetValues(const TACCINF& info, const std::string& dataPath,
     exportObject.EndPeriod = info.EndPeriodNo;
     exportObject.LastPeriod = info.EndPeriodNo;
     exportObject.TaxMode = info.TAXDEFUH;
+    exportObject.BooksTaxMode = DefaultTaxMode(info);
     exportObject.SimplifiedTax = info.TAXKANNI;
     exportObject.TaxBusinessClass = info.TAXJIGYOU;
     exportObject.SalesTaxStacking = 0;

@@ -57,6 +57,8 @@ void THojinZeiDataExport::SetDataNode(TXmlSaveDoc& doc) {
     } catch (...) {
         throw EDataExportError(kTotalsFailedMessage, "", kExportErrorTotals);
     }
+    ComputedStartPeriod = make.StartPeriod;
+    ComputedEndPeriod = make.EndPeriod;
 
     RaiseOnBuildStatus(make.Build(doc, *dm_, workCopy_));
 }

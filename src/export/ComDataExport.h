@@ -57,7 +57,8 @@ public:
     int StartPeriod = 0; // period numbers 0 to 15
     int EndPeriod = 0;
     int LastPeriod = 0;
-    int TaxMode = 0; // tax-exclusive when not 0
+    int TaxMode = 0;      // tax-exclusive when not 0
+    int BooksTaxMode = 0; // how the data set keeps its books: tax-exclusive when not 0
     int SimplifiedTax = 0;
     int TaxBusinessClass = 0;
     int IncomeKind = 0;

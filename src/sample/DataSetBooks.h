@@ -26,8 +26,12 @@ struct BookRandom {
 
 // The year of each kind of business, from its opening balances to its closing entries. Each
 // books through ledger (openings first) and flushes it at every month's end.
-std::vector<EquityChange> KeepCorporationBooks(Ledger& ledger, const DataSetProfile& profile,
-                                               BookRandom& random, Volume volume);
+struct CorporationYear {
+    std::vector<EquityChange> changes;
+    NoteFigures notes;
+};
+CorporationYear KeepCorporationBooks(Ledger& ledger, const DataSetProfile& profile,
+                                     BookRandom& random, Volume volume);
 std::vector<EquityChange> KeepMedicalBooks(Ledger& ledger, const DataSetProfile& profile,
                                            BookRandom& random, Volume volume);
 void KeepProprietorBooks(Ledger& ledger, const DataSetProfile& profile, BookRandom& random,

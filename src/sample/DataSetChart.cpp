@@ -250,10 +250,14 @@ const Row kMedical[] = {
     {"長期借入金", 3, "2210", "2210"},
     {"退職給付引当金", 3, "2210", "2210"},
     {"資本金", 3, "3110", "3110"},
+    {"施設整備積立金", 3, "3310", "3310"},
     {"別途積立金", 3, "3310", "3310"},
-    {"前期繰越利益", 3, "3410", "3410"},
+    // Below the profit-carried-forward total (3460), which shows it: an account from 3400 would
+    // be written beside its own total.
+    {"前期繰越利益", 3, "3390", "3390"},
     {"入院診療収益", 3, "4110", "4110", kNonTaxed},
-    {"外来診療収益", 3, "4120", "4120", kNonTaxed},
+    // Both kinds of treatment come before the treatment-revenue total (4115).
+    {"外来診療収益", 3, "4110", "4110", kNonTaxed},
     {"その他医業収益", 3, "4120", "4120", kSales},
     {"介護保険収益", 3, "4210", "4210", kNonTaxed},
     {"利用者負担収益", 3, "4220", "4220", kSales},

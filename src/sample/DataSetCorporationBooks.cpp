@@ -11,7 +11,9 @@
 namespace zr::sample {
 namespace {
 
-constexpr std::int64_t kTaxed = 108; // a taxed amount is its base plus 8 % consumption tax
+constexpr std::int64_t kTaxed = 108;        // a taxed amount is its base plus 8 % consumption tax
+constexpr std::int64_t kSharePrice = 25000; // capital per share issued
+constexpr std::int64_t kTreasuryPrice = 50000; // what the company pays for one of its shares
 
 struct CorporationPlan {
     std::int64_t monthlySales = 0; // tax-excluded, an average month
@@ -44,8 +46,8 @@ struct CorporationPlan {
     std::int64_t capitalReserve = 0;
     std::int64_t legalReserve = 0;
     std::int64_t generalReserve = 0;
-    std::int64_t treasuryStock = 0;
-    std::int64_t dividend = 0;
+    std::int64_t treasuryStock = 0;    // at cost, a whole number of shares
+    std::int64_t dividendPerShare = 0; // on the shares outstanding at the last year end
 };
 
 CorporationPlan PlanFor(const DataSetProfile& profile) {
@@ -83,7 +85,7 @@ CorporationPlan PlanFor(const DataSetProfile& profile) {
         plan.legalReserve = 8000000;
         plan.generalReserve = 60000000;
         plan.treasuryStock = 3000000;
-        plan.dividend = 20000000;
+        plan.dividendPerShare = 10000;
     } else if (profile.kaisiNo > 1) {
         // A wholesaler of goods, bills on both sides.
         plan.monthlySales = 50000000;
@@ -109,7 +111,7 @@ CorporationPlan PlanFor(const DataSetProfile& profile) {
         plan.legalReserve = 3000000;
         plan.generalReserve = 20000000;
         plan.treasuryStock = 1000000;
-        plan.dividend = 6000000;
+        plan.dividendPerShare = 5000;
     } else {
         // A small trading company paid by transfer only.
         plan.monthlySales = 20000000;
@@ -128,7 +130,7 @@ CorporationPlan PlanFor(const DataSetProfile& profile) {
         plan.legalReserve = 1000000;
         plan.generalReserve = 5000000;
         plan.treasuryStock = 500000;
-        plan.dividend = 2000000;
+        plan.dividendPerShare = 5000;
     }
     return plan;
 }
@@ -198,7 +200,13 @@ public:
         taxRate_ = random_.plan.Between(2950, 3150);
     }
 
-    std::vector<EquityChange> Run() {
+    CorporationYear Run() {
+        notes_.sharesIssued = plan_.capital / kSharePrice;
+        notes_.treasurySharesOpening = plan_.treasuryStock / kTreasuryPrice;
+        notes_.treasurySharesBought = notes_.treasurySharesOpening / 3;
+        notes_.dividendPerShare = plan_.dividendPerShare;
+        notes_.dividend =
+            plan_.dividendPerShare * (notes_.sharesIssued - notes_.treasurySharesOpening);
         Open();
         for (int month = 0; month < 12; ++month) {
             Month(month);
@@ -207,7 +215,13 @@ public:
             }
             l_.Flush();
         }
-        return changes_;
+        notes_.discountedBills = l_.Balance("割引手形");
+        notes_.endorsedBills = l_.Balance("裏書手形");
+        for (const char* accumulated : {"建物減価償却累計額", "機械装置減価償却累計額",
+                                        "車両運搬具減価償却累計額", "工具器具備品減価償却累計額"}) {
+            notes_.accumulatedDepreciation += l_.Balance(accumulated);
+        }
+        return {changes_, notes_};
     }
 
 private:
@@ -475,10 +489,9 @@ private:
             Appropriate();
         }
         if (m == 8) {
-            l_.Pay(8, 15, "自己株式", "普通預金", RoundTo(plan_.treasuryStock / 3, 10000),
-                   "自己株式の取得");
-            changes_.push_back(
-                {5, &l_.Account("自己株式"), RoundTo(plan_.treasuryStock / 3, 10000)});
+            const std::int64_t cost = notes_.treasurySharesBought * kTreasuryPrice;
+            l_.Pay(8, 15, "自己株式", "普通預金", cost, "自己株式の取得");
+            changes_.push_back({5, &l_.Account("自己株式"), cost});
         }
         if (m == 9) {
             l_.Pay(9, 30, "退職給付引当金", "普通預金", RoundTo(Payroll() / 2, 1000), "退職金支払");
@@ -592,10 +605,15 @@ private:
         }
     }
 
+    // The general meeting on the 25th of the year's third month; the dividend is paid on the
+    // 28th.
     void Appropriate() {
-        const std::int64_t dividend = plan_.dividend;
+        const std::int64_t dividend = notes_.dividend;
         const std::int64_t legal = dividend / 10;
-        const std::int64_t voluntary = plan_.dividend / 2;
+        const std::int64_t voluntary = dividend / 2;
+        const Date third = FiscalStart(profile_).AddMonths(2);
+        notes_.meetingDate = Date::FromYmd(third.Year(), third.Month(), 25);
+        notes_.dividendPaid = Date::FromYmd(third.Year(), third.Month(), 28);
         l_.Book(2, 25, "繰越利益剰余金", "未払配当金", dividend, "剰余金の配当");
         l_.Book(2, 25, "繰越利益剰余金", "利益準備金", legal, "利益準備金の積立");
         l_.Book(2, 25, "繰越利益剰余金", "別途積立金", voluntary, "別途積立金の積立");
@@ -703,12 +721,13 @@ private:
     std::int64_t interimTax_ = 0;
     std::map<std::string, std::int64_t> owed_;
     std::vector<EquityChange> changes_;
+    NoteFigures notes_;
 };
 
 } // namespace
 
-std::vector<EquityChange> KeepCorporationBooks(Ledger& ledger, const DataSetProfile& profile,
-                                               BookRandom& random, Volume volume) {
+CorporationYear KeepCorporationBooks(Ledger& ledger, const DataSetProfile& profile,
+                                     BookRandom& random, Volume volume) {
     return Corporation(ledger, profile, random, volume).Run();
 }
 

@@ -183,14 +183,51 @@ void InsertFacilityOpenings(
     }
 }
 
+// Each data set draws from its own sequence, so adding one leaves the others unchanged.
+DataSetRandom RandomOf(const DataSetProfile& profile, std::uint32_t seed) {
+    return DataSetRandom((static_cast<std::uint64_t>(seed) << 16) ^ std::stoul(profile.code));
+}
+
+// The books of the profile, or of a merged parent the books of its members added up: their
+// journals one after the other, their openings, changes and notes summed.
+SampleBooks KeepBooksOf(const DataSetProfile& profile, const std::vector<ChartAccount>& chart,
+                        std::uint32_t seed, int journalLines,
+                        const std::function<void(const JournalLine&)>& keep) {
+    const auto own = [&](const DataSetProfile& books) {
+        return GenerateBooks(books, chart, RandomOf(books, seed),
+                             books.mainJournal ? journalLines : kSmallJournalLines, keep);
+    };
+    if (profile.members.empty()) {
+        return own(profile);
+    }
+    SampleBooks sum;
+    for (const DataSetProfile& member : profile.members) {
+        const SampleBooks books = own(member);
+        for (const auto& [kcode, yen] : books.openings) {
+            sum.openings[kcode] += yen;
+        }
+        sum.changes.insert(sum.changes.end(), books.changes.begin(), books.changes.end());
+        NoteFigures& notes = sum.notes;
+        notes.discountedBills += books.notes.discountedBills;
+        notes.endorsedBills += books.notes.endorsedBills;
+        notes.accumulatedDepreciation += books.notes.accumulatedDepreciation;
+        notes.sharesIssued += books.notes.sharesIssued;
+        notes.treasurySharesOpening += books.notes.treasurySharesOpening;
+        notes.treasurySharesBought += books.notes.treasurySharesBought;
+        notes.dividend += books.notes.dividend;
+        notes.dividendPerShare = books.notes.dividendPerShare;
+        notes.meetingDate = books.notes.meetingDate;
+        notes.dividendPaid = books.notes.dividendPaid;
+    }
+    return sum;
+}
+
 void FillDataSet(fb::Connection& connection, const DataSetProfile& profile, std::uint32_t seed,
                  int journalLines) {
     fb::ExecuteScript(connection, SqlScript("dataset_schema.sql"));
     fb::ExecuteScript(connection, SqlScript("dataset_procedures.sql"));
     fb::ExecuteScript(connection, SqlScript(TotalsScript(profile)));
 
-    // Each data set draws from its own sequence, so adding one leaves the others unchanged.
-    DataSetRandom random((static_cast<std::uint64_t>(seed) << 16) ^ std::stoul(profile.code));
     const std::vector<ChartAccount> chart = MakeChart(profile);
 
     fb::Transaction transaction(connection, fb::TransactionKind::Consistency);
@@ -206,28 +243,27 @@ void FillDataSet(fb::Connection& connection, const DataSetProfile& profile, std:
     PeriodSums beforeEntry;
     PeriodSums previousYear;
     int rec = 0;
-    const SampleBooks books = GenerateBooks(
-        profile, chart, random, profile.mainJournal ? journalLines : kSmallJournalLines,
-        [&](const JournalLine& line) {
-            // The previous year ran at nine tenths of this one, line by line, so it balances.
-            AddLine(previousYear, *line.kari, *line.kasi, line.period, line.amount * 9 / 10);
-            if (line.period < entryStart) {
-                AddLine(beforeEntry, *line.kari, *line.kasi, line.period, line.amount);
-                return;
-            }
-            journal.SetInt("REC", ++rec);
-            journal.SetDate("DENDATE", line.date);
-            journal.SetInt("PERIODNO", line.period);
-            journal.SetString("KARI", line.kari->kcode);
-            journal.SetString("KASI", line.kasi->kcode);
-            journal.SetAmount("KINGAKU", Amount::FromYen(line.amount));
-            journal.SetAmount("ZEIGAKU", Amount::FromYen(line.tax));
-            journal.SetInt("KARITAX", line.kariTaxCode);
-            journal.SetInt("KASITAX", line.kasiTaxCode);
-            journal.SetString("SCODE", line.facility);
-            journal.SetString("TEKIYOU", line.tekiyou);
-            journal.Execute();
-        });
+    const std::function<void(const JournalLine&)> keep = [&](const JournalLine& line) {
+        // The previous year ran at nine tenths of this one, line by line, so it balances.
+        AddLine(previousYear, *line.kari, *line.kasi, line.period, line.amount * 9 / 10);
+        if (line.period < entryStart) {
+            AddLine(beforeEntry, *line.kari, *line.kasi, line.period, line.amount);
+            return;
+        }
+        journal.SetInt("REC", ++rec);
+        journal.SetDate("DENDATE", line.date);
+        journal.SetInt("PERIODNO", line.period);
+        journal.SetString("KARI", line.kari->kcode);
+        journal.SetString("KASI", line.kasi->kcode);
+        journal.SetAmount("KINGAKU", Amount::FromYen(line.amount));
+        journal.SetAmount("ZEIGAKU", Amount::FromYen(line.tax));
+        journal.SetInt("KARITAX", line.kariTaxCode);
+        journal.SetInt("KASITAX", line.kasiTaxCode);
+        journal.SetString("SCODE", line.facility);
+        journal.SetString("TEKIYOU", line.tekiyou);
+        journal.Execute();
+    };
+    const SampleBooks books = KeepBooksOf(profile, chart, seed, journalLines, keep);
     const std::map<std::string, std::int64_t>& openings = books.openings;
 
     // KAISIZAN is the balance where entry starts: the fiscal-year opening plus what happened
@@ -273,7 +309,7 @@ void FillDataSet(fb::Connection& connection, const DataSetProfile& profile, std:
     if (profile.dataType == 3) {
         InsertFacilityOpenings(transaction, books.facilityOpenings);
     }
-    WriteDataSetSettings(transaction, profile, chart, books.changes);
+    WriteDataSetSettings(transaction, profile, chart, books);
     transaction.Commit();
 }
 
@@ -330,6 +366,26 @@ std::vector<DataSetProfile> SampleDataSets() {
     oldVersion.accVersionMinor2 = 0;
 
     return {manufacturer, medical, lateEntry, individual, oldVersion};
+}
+
+SharedProfiles SharedSampleDataSets() {
+    // Small trading companies, kept tax-excluded, each with the figures of its own seed.
+    const auto trader = [](const char* code, const char* companyName, const char* entryName) {
+        DataSetProfile profile;
+        profile.code = code;
+        profile.companyName = companyName;
+        profile.entryName = entryName;
+        profile.nendo = 18;
+        profile.fiscalStartYear = 2018;
+        return profile;
+    };
+    SharedProfiles profiles;
+    profiles.shared = trader("0006", "株式会社ゼノム共有", "ゼノム共有（共有サーバー）");
+    profiles.merged = trader("0007", "ゼノムグループ", "ゼノムグループ（合算）");
+    // The members' codes only draw their sequences; their folders name them 1 and 3.
+    profiles.merged.members = {trader("0071", "ゼノムグループ本店", "ゼノムグループ本店"),
+                               trader("0073", "ゼノムグループ支店", "ゼノムグループ支店")};
+    return profiles;
 }
 
 void CreateDataSetDatabase(const fs::path& fdbFile, const DataSetProfile& profile,

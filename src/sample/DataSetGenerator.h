@@ -30,10 +30,21 @@ struct DataSetProfile {
     // The chart numbers the accounts of each statement code from 1, as users' charts do, so
     // that some of them sort ahead of their groups in the statements; the others from 20.
     bool linesFromOne = false;
+    // A merged parent (GASSAN 1): the data sets whose books it adds up, each also made as a data
+    // set of its own from the same seed, so the parent's figures are the sum of theirs.
+    std::vector<DataSetProfile> members;
 };
 
 // The five data sets of the demo installation, in data-list order.
 std::vector<DataSetProfile> SampleDataSets();
+
+// The data sets kept on the installation's shared server: a corporation and a merged parent
+// whose members are its children in the share.
+struct SharedProfiles {
+    DataSetProfile shared;
+    DataSetProfile merged;
+};
+SharedProfiles SharedSampleDataSets();
 
 // Creates (the file must not exist) one data-set database: schema, standard rows, stored
 // procedures and the demo content of the profile. The same seed gives byte-for-byte the same

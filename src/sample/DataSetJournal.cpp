@@ -21,7 +21,9 @@ SampleBooks KeepBooks(const DataSetProfile& profile, const std::vector<ChartAcco
     } else if (profile.dataType == 3) {
         result.changes = KeepMedicalBooks(ledger, profile, books, volume);
     } else {
-        result.changes = KeepCorporationBooks(ledger, profile, books, volume);
+        CorporationYear year = KeepCorporationBooks(ledger, profile, books, volume);
+        result.changes = std::move(year.changes);
+        result.notes = year.notes;
     }
     ledger.Flush();
     result.openings = ledger.Openings();

@@ -53,6 +53,21 @@ int PeriodOfMonthOffset(int monthOffset); // 0..11 -> 1..3, 5..7, 9..11, 13..15
 // list as the database function ZR_TAXCODE_KAZEI).
 bool IsTaxedCode(int taxCode);
 
+// What a corporation's notes state about its year, as its books have it at the year end: the
+// stored notes repeat these figures, so they agree with the statements.
+struct NoteFigures {
+    std::int64_t discountedBills = 0; // 割引手形 still running at the year end
+    std::int64_t endorsedBills = 0;   // 裏書手形 likewise
+    std::int64_t accumulatedDepreciation = 0;
+    std::int64_t sharesIssued = 0;
+    std::int64_t treasurySharesOpening = 0;
+    std::int64_t treasurySharesBought = 0;
+    std::int64_t dividend = 0; // resolved at the general meeting within the year
+    std::int64_t dividendPerShare = 0;
+    Date meetingDate;  // the general meeting that resolved it
+    Date dividendPaid; // the day it took effect
+};
+
 // The year of the profile's business, kept as its bookkeeper would, with about lineCount
 // journal lines (never fewer than the business's own monthly routine needs): each line is
 // handed to sink in order. The business's figures depend on the seed of random, not on
@@ -64,6 +79,8 @@ struct SampleBooks {
     std::map<std::string, std::map<std::string, std::int64_t>> facilityOpenings;
     // The movements of the net-assets accounts for the statement of changes in net assets.
     std::vector<EquityChange> changes;
+    // Corporations only.
+    NoteFigures notes;
 };
 SampleBooks GenerateBooks(const DataSetProfile& profile, const std::vector<ChartAccount>& chart,
                           const DataSetRandom& random, int lineCount,

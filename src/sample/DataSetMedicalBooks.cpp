@@ -96,6 +96,7 @@ private:
             l_.Open("長期借入金", hospital ? 300000000 : 0, f.code);
             l_.Open("退職給付引当金", f.salaries * 3, f.code);
             l_.Open("資本金", hospital ? 30000000 : 0, f.code);
+            l_.Open("施設整備積立金", hospital ? 20000000 : 0, f.code);
             l_.Open("別途積立金", hospital ? 50000000 : 0, f.code);
             l_.OpenBalancing("前期繰越利益", f.code);
             owedInsurance_[f.code == kHospital ? 0 : 1] = Percent(f.salaries, 1500);

@@ -98,11 +98,18 @@ void WriteChangeRecords(fb::Transaction& transaction, const std::vector<EquityCh
     }
 }
 
-// A few notes of every value type the notes table knows, including a repeating group.
-void WriteNotes(fb::Transaction& transaction, const DataSetProfile& profile) {
-    const Date dividendDate = Date::FromYmd(profile.fiscalStartYear, profile.fiscalStartMonth, 1)
-                                  .AddMonths(2)
-                                  .AddDays(24);
+// The notes the company keeps for its statements, of every value type the notes table knows:
+// its own policies, and the figures of its year as its books have them.
+void WriteNotes(fb::Transaction& transaction, const DataSetProfile& profile,
+                const NoteFigures& figures) {
+    const auto yen = [](std::int64_t amount) { return std::to_string(amount); };
+    const auto day = [](const Date& date) { return std::to_string(date.Serial()); };
+    const Date lastYearEnd = FiscalStart(profile).AddDays(-1);
+    const std::string meeting = std::to_string(figures.meetingDate.Year()) + "年" +
+                                std::to_string(figures.meetingDate.Month()) + "月" +
+                                std::to_string(figures.meetingDate.Day()) + "日の定時株主総会";
+    const std::int64_t treasuryShares =
+        figures.treasurySharesOpening + figures.treasurySharesBought;
     const struct {
         const char* key;
         int row;
@@ -111,17 +118,29 @@ void WriteNotes(fb::Transaction& transaction, const DataSetProfile& profile) {
     } notes[] = {
         {"NotesGoingConcernAssumption", 1, "文字", "該当事項はありません。"},
         {"ValuationBasisValuationMethodInventories", 1, "文字",
-         "製品・仕掛品・原材料：総平均法による原価法\r\n貯蔵品：最終仕入原価法"},
+         profile.manufacturing
+             ? "製品・仕掛品・原材料：総平均法による原価法\r\n貯蔵品：最終仕入原価法"
+             : "商品：移動平均法による原価法"},
         {"DepreciationMethodFixedAssets", 1, "文字",
          "有形固定資産：定率法（平成10年4月1日以降取得の建物は定額法）"},
         {"SignificantAccountingPoliciesItemName", 1, "文字", "消費税等の会計処理"},
-        {"SignificantAccountingPoliciesDescription", 1, "文字", "税抜方式によっています。"},
-        {"DepreciationTangibleAssets", 1, "金額", "45800000"},
-        {"AmountNotesReceivableDiscounted", 1, "金額", "1250000"},
-        {"NumberSharesIssuanceNewOrdinaryShares-P", 1, "株", "2000"},
-        {"NumberSharesIssuanceNewOrdinaryShares", 1, "株", "2000"},
-        {"RecordDateCashDividend", 1, "日付", std::to_string(dividendDate.AddMonths(-3).Serial())},
-        {"EffectiveDateCashDividend", 1, "日付", std::to_string(dividendDate.Serial())},
+        {"SignificantAccountingPoliciesDescription", 1, "文字",
+         profile.taxExcluded != 0 ? "税抜方式によっています。" : "税込方式によっています。"},
+        {"DepreciationTangibleAssets", 1, "金額", yen(figures.accumulatedDepreciation)},
+        {"AmountNotesReceivableDiscounted", 1, "金額", yen(figures.discountedBills)},
+        {"AmountNotesReceivableEndorsed", 1, "金額", yen(figures.endorsedBills)},
+        {"NumberSharesIssuanceNewOrdinaryShares-P", 1, "株", yen(figures.sharesIssued)},
+        {"NumberSharesIssuanceNewOrdinaryShares", 1, "株", yen(figures.sharesIssued)},
+        {"NumberSharesTreasuryOrdinaryShares-P", 1, "株", yen(figures.treasurySharesOpening)},
+        {"NumberSharesIncreasedDuringPeriodTreasuryOrdinaryShares", 1, "株",
+         yen(figures.treasurySharesBought)},
+        {"NumberSharesTreasuryOrdinaryShares", 1, "株", yen(treasuryShares)},
+        {"TypeStocksCashDividend", 1, "文字", "普通株式"},
+        {"ResolutionCashDividend", 1, "文字", meeting},
+        {"TotalDividendCashDividend", 1, "金額", yen(figures.dividend)},
+        {"DividendsPerShareCashDividend", 1, "金額", yen(figures.dividendPerShare)},
+        {"RecordDateCashDividend", 1, "日付", day(lastYearEnd)},
+        {"EffectiveDateCashDividend", 1, "日付", day(figures.dividendPaid)},
     };
     fb::Query insert(transaction);
     insert.Prepare("INSERT INTO KESSAN_CHUKIHYO_RENDO(FRENDO_ID,FXBRL_KEY,FROW_NO,FTYPE,FVALUE)"
@@ -136,18 +155,17 @@ void WriteNotes(fb::Transaction& transaction, const DataSetProfile& profile) {
 }
 
 void WriteCorporation(fb::Transaction& transaction, const DataSetProfile& profile,
-                      const std::vector<ChartAccount>& chart,
-                      const std::vector<EquityChange>& changes) {
+                      const std::vector<ChartAccount>& chart, const SampleBooks& books) {
     PutAccReg(transaction, "法人決算書", "個別注記表テンプレート", "文字", "ゼノム連動");
     PutAccReg(transaction, "基本設定", "合算データ区分", "整数", "0");
-    WriteChangeRecords(transaction, changes);
-    WriteNotes(transaction, profile);
+    WriteChangeRecords(transaction, books.changes);
+    WriteNotes(transaction, profile, books.notes);
     WriteStoredWizardSettings(transaction, chart);
 }
 
 // Two facilities in two business divisions (hospital: 8, care facility: 4), their departments
 // and groups, the facility statement settings and the officers of the appropriation.
-void WriteMedical(fb::Transaction& transaction) {
+void WriteMedical(fb::Transaction& transaction, const DataSetProfile& profile) {
     const std::tuple<const char*, const char*, int> facilities[] = {
         {"01", "ゼノム記念病院", 8},
         {"02", "介護老人保健施設ゼノム苑", 4},
@@ -189,11 +207,20 @@ void WriteMedical(fb::Transaction& transaction) {
     const std::pair<const char*, const char*> officers[] = {
         {"理事１", "善野　太郎"}, {"理事２", "善野　花子"}, {"理事３", "山田　一郎"},
         {"理事４", "佐藤　次郎"}, {"理事５", "　"},         {"理事６", ""},
-        {"監査１", "鈴木　三郎"}, {"監査２", ""},           {"総会年", "30"},
-        {"総会月", "6"},          {"総会日", "28"},         {"監査年", "30"},
-        {"監査月", "6"},          {"監査日", "10"},
+        {"監査１", "鈴木　三郎"}, {"監査２", ""},
     };
     for (const auto& [code, text] : officers) {
+        PutAccReg(transaction, "決算書", code, "文字", text);
+    }
+    // The audit and the general meeting that approve the year come after its end; the year is
+    // kept as the two digits the statement settings know (1988 + the number).
+    const Date yearEnd = FiscalStart(profile).AddMonths(12).AddDays(-1);
+    const std::string meetingYear = std::to_string(yearEnd.Year() - 1988);
+    const std::pair<const char*, std::string> meetings[] = {
+        {"監査年", meetingYear}, {"監査月", "5"}, {"監査日", "24"},
+        {"総会年", meetingYear}, {"総会月", "6"}, {"総会日", "27"},
+    };
+    for (const auto& [code, text] : meetings) {
         PutAccReg(transaction, "決算書", code, "文字", text);
     }
     Exec(transaction, "INSERT INTO MSD_HOUKOKU(MDGROUP,MDCODE,MDTYPE,MDTEXT1) VALUES(:G,:C,:T,:X)",
@@ -203,12 +230,11 @@ void WriteMedical(fb::Transaction& transaction) {
 } // namespace
 
 void WriteDataSetSettings(fb::Transaction& transaction, const DataSetProfile& profile,
-                          const std::vector<ChartAccount>& chart,
-                          const std::vector<EquityChange>& changes) {
+                          const std::vector<ChartAccount>& chart, const SampleBooks& books) {
     if (profile.dataType == 1) {
-        WriteCorporation(transaction, profile, chart, changes);
+        WriteCorporation(transaction, profile, chart, books);
     } else if (profile.dataType == 3) {
-        WriteMedical(transaction);
+        WriteMedical(transaction, profile);
     }
     if (profile.clerkRights) {
         Exec(transaction, "INSERT INTO OPDEFSISETU(OPCODE,SCODE) VALUES(:OPCODE,'')", {},

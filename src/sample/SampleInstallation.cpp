@@ -121,10 +121,8 @@ SampleInstallation Build(const fs::path& staging, const fs::path& dataRoot, cons
                                    entry.summary.VersionText()});
         dataList.push_back(std::move(entry));
     }
-    // The shared server's data sets are copies of the first one's database.
     result.sharedDataSets = BuildSharedDataSets(
-        staging, dataRoot, staging / "data" / SampleDataSets().front().code / names.dataFile,
-        {names.dataFile, names.dataIniFile}, rec + 1, dataList);
+        staging, dataRoot, options.seed, {names.dataFile, names.dataIniFile}, rec + 1, dataList);
 
     CreateSystemDatabase(staging / "data" / names.sysFile, SampleOperators(), dataList);
     WriteLocalSettings(staging / "ini" / (names.appName + ".ini"), result.sysDir);

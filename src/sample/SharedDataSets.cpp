@@ -17,35 +17,28 @@ constexpr const char* kShareFolder = "share";
 constexpr int kMergedParent = 1;
 constexpr int kMergedChild = 10;
 
-struct Naming {
-    std::string code;
-    std::string companyName;
-    std::string entryName;
-};
-
 std::string RecCode(int rec) {
     char code[16];
     std::snprintf(code, sizeof code, "%.4d", rec);
     return code;
 }
 
-// A copy of the source database renamed to naming; merged parents say so in their settings.
-DataSetSummary CopyDataSet(const fs::path& sourceFdb, const fs::path& folder,
-                           const DataSetFileNames& names, const Naming& naming, int mergeKind) {
+// The data set of profile in folder, under the data-list code given; merged parents and
+// children say so in their settings and information files.
+DataSetSummary MakeDataSet(const fs::path& folder, const DataSetFileNames& names,
+                           const DataSetProfile& profile, std::uint32_t seed,
+                           const std::string& code, int mergeKind) {
     fs::create_directories(folder);
     const fs::path fdb = folder / names.dataFile;
-    fs::copy_file(sourceFdb, fdb);
+    CreateDataSetDatabase(fdb, profile, seed, kSmallJournalLines);
     {
         fb::Connection connection;
         connection.Attach(fdb.string(), kDefaultDbUser, "");
         fb::Transaction transaction(connection, fb::TransactionKind::Consistency);
         transaction.Start();
         fb::Query rename(transaction);
-        rename.Prepare("UPDATE ACCDEF1 SET SCODE1=:SCODE1,SHOUGOU=:SHOUGOU,ENTTEXT=:ENTTEXT "
-                       "WHERE REC=1");
-        rename.SetString("SCODE1", naming.code);
-        rename.SetString("SHOUGOU", naming.companyName);
-        rename.SetString("ENTTEXT", naming.entryName);
+        rename.Prepare("UPDATE ACCDEF1 SET SCODE1=:SCODE1 WHERE REC=1");
+        rename.SetString("SCODE1", code);
         rename.Execute();
         fb::Query merge(transaction);
         merge.Prepare("UPDATE ACCREG SET ATEXT=:ATEXT "
@@ -64,9 +57,10 @@ DataSetSummary CopyDataSet(const fs::path& sourceFdb, const fs::path& folder,
 } // namespace
 
 std::vector<SampleInstallation::SharedDataSet>
-BuildSharedDataSets(const fs::path& staging, const fs::path& dataRoot, const fs::path& sourceFdb,
+BuildSharedDataSets(const fs::path& staging, const fs::path& dataRoot, std::uint32_t seed,
                     const DataSetFileNames& names, int firstRec,
                     std::vector<DataListEntry>& dataList) {
+    const SharedProfiles profiles = SharedSampleDataSets();
     const fs::path building = staging / kShareFolder;
     const fs::path share = dataRoot / kShareFolder;
     const fs::path sysDir = dataRoot / "data";
@@ -78,8 +72,7 @@ BuildSharedDataSets(const fs::path& staging, const fs::path& dataRoot, const fs:
     shared.rec = sharedRec;
     shared.folder = share / sharedCode;
     shared.summary =
-        CopyDataSet(sourceFdb, building / sharedCode, names,
-                    {sharedCode, "株式会社ゼノム共有", "ゼノム共有（共有サーバー）"}, 0);
+        MakeDataSet(building / sharedCode, names, profiles.shared, seed, sharedCode, 0);
     shared.netDrive = 1;
     made.push_back({sharedRec, shared.folder, sysDir / sharedCode, shared.summary.shougou, 0, {}});
     dataList.push_back(std::move(shared));
@@ -90,27 +83,23 @@ BuildSharedDataSets(const fs::path& staging, const fs::path& dataRoot, const fs:
     merged.rec = mergedRec;
     merged.folder = share / mergedCode;
     merged.summary =
-        CopyDataSet(sourceFdb, building / mergedCode, names,
-                    {mergedCode, "ゼノムグループ", "ゼノムグループ（合算）"}, kMergedParent);
+        MakeDataSet(building / mergedCode, names, profiles.merged, seed, mergedCode, kMergedParent);
     merged.netDrive = 1;
     merged.gassan = kMergedParent;
     SampleInstallation::SharedDataSet mergedMade{
         mergedRec, merged.folder, sysDir / mergedCode, merged.summary.shougou, kMergedParent, {}};
-    const struct {
-        int rowNo;
-        const char* companyName;
-    } members[] = {{1, "ゼノムグループ本店"}, {3, "ゼノムグループ支店"}};
-    for (const auto& member : members) {
-        const std::string part = std::to_string(member.rowNo);
+    constexpr int kMemberRows[] = {1, 3};
+    for (std::size_t i = 0; i < profiles.merged.members.size(); ++i) {
+        const int rowNo = kMemberRows[i];
+        const std::string part = std::to_string(rowNo);
         DataListEntry child;
         child.rec = mergedRec;
         child.folder = merged.folder / part;
-        child.summary = CopyDataSet(
-            sourceFdb, building / mergedCode / part, names,
-            {mergedCode + "-" + part, member.companyName, member.companyName}, kMergedChild);
+        child.summary = MakeDataSet(building / mergedCode / part, names, profiles.merged.members[i],
+                                    seed, mergedCode + "-" + part, kMergedChild);
         child.netDrive = 1;
         child.gassan = kMergedChild;
-        child.rowNo = member.rowNo;
+        child.rowNo = rowNo;
         mergedMade.children.push_back(child.folder);
         merged.children.push_back(std::move(child));
     }

@@ -3,6 +3,7 @@
 #include "sample/SampleInstallation.h"
 #include "sample/SystemDatabase.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,11 +18,11 @@ struct DataSetFileNames {
 // Lays out <staging>/share, the installation's stand-in for the mounted share of the office's
 // server, as it will stand at <dataRoot>/share: one shared corporation, and a merged parent with
 // its children in the subfolders 1 and 3 (the subfolder 2 holds no data set), each with its
-// information file. Their databases are copies of sourceFdb under their own names. Their rows
-// (NETDRIVE 1, from REC firstRec on) are appended to dataList.
+// information file. Each has books of its own from seed; the merged parent's are the sum of its
+// children's. Their rows (NETDRIVE 1, from REC firstRec on) are appended to dataList.
 std::vector<SampleInstallation::SharedDataSet>
 BuildSharedDataSets(const std::filesystem::path& staging, const std::filesystem::path& dataRoot,
-                    const std::filesystem::path& sourceFdb, const DataSetFileNames& names,
-                    int firstRec, std::vector<DataListEntry>& dataList);
+                    std::uint32_t seed, const DataSetFileNames& names, int firstRec,
+                    std::vector<DataListEntry>& dataList);
 
 } // namespace zr::sample

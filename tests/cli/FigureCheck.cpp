@@ -79,23 +79,31 @@ private:
         return sum;
     }
 
-    // The net-assets part lists its accounts with the subtotals of the layout among them; a
-    // subtotal of the unappropriated profit holds the year's net income, which has no line.
-    std::int64_t NetAssets(xmlNode* netAssets) const {
+    // The net-assets part lists its accounts with the subtotals of the layout among them. The
+    // medical layout's unappropriated profit is the profit carried forward and the year's net
+    // income written just above it, the latter the income statement's.
+    std::int64_t NetAssets(xmlNode* netAssets) {
         static const std::set<std::string> subtotals = {
             "資本剰余金",       "利益剰余金",     "株主資本",
             "評価・換算差額等", "資本剰余金合計", "積立金合計",
             "当期未処分利益",   "当期未処理損失", "評価・換算差額等合計"};
-        static const std::set<std::string> unappropriated = {"当期未処分利益", "当期未処理損失"};
+        static const std::set<std::string> yearsResult = {"当期純利益", "当期純損失"};
         std::int64_t sum = 0;
-        std::set<std::string> seen;
+        std::int64_t carried = 0;
+        std::int64_t year = 0;
         for (xmlNode* item : Children(netAssets, kItem)) {
             const std::string label = Attr(item, "Label");
-            if (unappropriated.contains(label)) {
-                sum += NetIncome();
+            if (label == "当期未処分利益" || label == "当期未処理損失") {
+                ExpectEqual("BalanceSheet NetAssets " + label, AmountOf(item), carried + year);
+                ExpectEqual("BalanceSheet NetAssets " + label + "'s net income", year, NetIncome());
             }
-            // A label met again is the total of the accounts of that name.
-            if (!subtotals.contains(label) && seen.insert(label).second) {
+            if (label == "前期繰越利益" || label == "前期繰越損失") {
+                carried = AmountOf(item);
+            }
+            if (yearsResult.contains(label)) {
+                year = AmountOf(item);
+            }
+            if (!subtotals.contains(label)) {
                 sum += AmountOf(item);
             }
         }

@@ -44,7 +44,7 @@ TEST_F(ListCommandTest, OffersWhatTheWizardOffersUnlessAllAreAskedFor) {
     const auto rows = Rows(offered.out);
     // Not the sole proprietor (4) nor the data set below the required version (5).
     EXPECT_EQ(Column(rows, 0), (std::vector<std::string>{"1", "2", "3", "6", "7"}));
-    EXPECT_EQ(rows[3], (std::vector<std::string>{"6", "0006", "ゼノム共有（共有サーバー）", "25",
+    EXPECT_EQ(rows[3], (std::vector<std::string>{"6", "0006", "ゼノム共有（共有サーバー）", "18",
                                                  "2018/04/01 ～ 2019/03/31", "9.3.0",
                                                  DataSet("0006").string(), "shared", "ok"}));
 

@@ -23,6 +23,9 @@ public:
     bool Read() const { return data_ != nullptr; }
 
     xmlNode* Block(const char* name) const { return Child(data_, name); }
+    std::string Basic(const char* name) const {
+        return Content(Child(Child(xmlDocGetRootElement(doc_.get()), "BASIC"), name));
+    }
     xmlNode* BalanceSheetPart(const char* name) const { return Child(Block("BalanceSheet"), name); }
     // The Amount of a group element below a block (0 when the group has none).
     static std::int64_t Amount(xmlNode* block, const char* group) {
@@ -162,7 +165,192 @@ TEST_F(CliTest, MedicalAppropriationFollowsTheYearsResult) {
     EXPECT_GT(unappropriated +
                   ExportedStatements::Amount(appropriation, "ReversalVoluntaryReserve"),
               ExportedStatements::Amount(appropriation, "Appropriations"));
+
+    // A reserve reversed is one the balance sheet holds.
+    for (const auto& [label, yen] :
+         ExportedStatements::Items(Child(appropriation, "ReversalVoluntaryReserve"))) {
+        const std::string reserve = label.substr(0, label.rfind("取崩額"));
+        EXPECT_GE(ExportedStatements::Item(file.BalanceSheetPart("NetAssets"), reserve), yen)
+            << label;
+    }
+    // The audit and the meeting approve a year that has ended.
+    const std::string yearEnd = file.Basic("JIGYOUNENDOTO");
+    xmlNode* signing = Child(file.Block("StatementAppropriationRetainedEarnings"),
+                             "StatementAppropriationRetainedEarningsNotesAbstract");
+    for (const auto& [report, date] :
+         {std::pair{"DirectorsReportAbstract", "DirectorsReportingDate"},
+          std::pair{"AuditorsReportAbstract", "AuditorsReportingDate"}}) {
+        std::string day = Content(Child(Child(signing, report), date));
+        std::erase(day, '-');
+        EXPECT_GT(day, yearEnd) << date;
+    }
 }
+
+// The medical layout's subtotals show what they add up: treatment revenue both kinds of
+// treatment, the net assets each line once with the year's profit above the unappropriated.
+TEST_F(CliTest, MedicalStatementsShowEachLineOnce) {
+    const CliRun run = ExportAs("0002", "medical.xml");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const ExportedStatements file(ReadBytes(Out("medical.xml")));
+    ASSERT_TRUE(file.Read());
+    xmlNode* sales = Child(file.Block("IncomeStatement"), "NetSales");
+    EXPECT_EQ(ExportedStatements::Item(sales, "診療収益計"),
+              ExportedStatements::Item(sales, "入院診療収益") +
+                  ExportedStatements::Item(sales, "外来診療収益"));
+    std::map<std::string, int> labels;
+    for (const auto& [label, yen] : ExportedStatements::Items(file.BalanceSheetPart("NetAssets"))) {
+        ++labels[label];
+    }
+    EXPECT_EQ(labels["前期繰越利益"], 1);
+    EXPECT_EQ(labels["当期純利益"], 1);
+    EXPECT_EQ(ExportedStatements::Item(file.BalanceSheetPart("NetAssets"), "当期純利益"),
+              ExportedStatements::Amount(file.Block("IncomeStatement"), "NetIncome"));
+}
+
+// The tax presentation is the same year seen two ways: the net income is the same under both,
+// and no consumption-tax account turns negative, at the year end or in its first half.
+struct PresentationCase {
+    const char* dataSet;
+    bool firstHalfToo; // a data set whose entry starts late has only the whole year
+};
+
+void PrintTo(const PresentationCase& entry, std::ostream* os) {
+    *os << entry.dataSet;
+}
+
+class TaxPresentation : public CliTest, public ::testing::WithParamInterface<PresentationCase> {};
+
+TEST_P(TaxPresentation, KeepsTheYearsProfitAndTheTaxAccountsSigns) {
+    const PresentationCase& entry = GetParam();
+    std::map<std::string, std::int64_t> netIncome;
+    for (const char* tax : {"included", "excluded"}) {
+        for (const bool firstHalf : {false, true}) {
+            if (firstHalf && !entry.firstHalfToo) {
+                continue;
+            }
+            const std::string name = std::string(tax) + (firstHalf ? "-half" : "-year");
+            std::vector<std::string> options = {"--tax", tax};
+            if (firstHalf) {
+                options.insert(options.end(), {"--to", "7"});
+            }
+            const CliRun run = ExportAs(entry.dataSet, name + ".xml", options);
+            ASSERT_EQ(run.exitCode, 0) << name << "\n" << run.err;
+            const CliRun show = Run({"show", Out(name + ".xml").string()});
+            EXPECT_EQ(show.exitCode, 0) << name << "\n" << show.out;
+            const ExportedStatements file(ReadBytes(Out(name + ".xml")));
+            ASSERT_TRUE(file.Read()) << name;
+            for (const auto& [label, yen] : ExportedStatements::Items(file.Block("BalanceSheet"))) {
+                if (label.find("消費税") != std::string::npos) {
+                    EXPECT_GE(yen, 0) << name << " " << label;
+                }
+            }
+            if (!firstHalf) {
+                netIncome[tax] =
+                    ExportedStatements::Amount(file.Block("IncomeStatement"), "NetIncome");
+            }
+        }
+    }
+    EXPECT_NE(netIncome["included"], 0);
+    EXPECT_EQ(netIncome["included"], netIncome["excluded"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(, TaxPresentation,
+                         ::testing::Values(PresentationCase{"0001", true},
+                                           PresentationCase{"0002", true},
+                                           PresentationCase{"0003", false}),
+                         [](const ::testing::TestParamInfo<PresentationCase>& info) {
+                             return "DataSet" + std::string(info.param.dataSet);
+                         });
+
+// The notes the companies keep state what their books show.
+struct NotesCase {
+    const char* dataSet;
+    const char* taxMethod;
+};
+
+void PrintTo(const NotesCase& entry, std::ostream* os) {
+    *os << entry.dataSet;
+}
+
+class CorporationNotes : public CliTest, public ::testing::WithParamInterface<NotesCase> {};
+
+// The first line of a note, without the line break that ends it; "" when there is none.
+std::string Note(xmlNode* notes, const char* key) {
+    xmlNode* note = Child(notes, key);
+    std::string text = note != nullptr ? Content(Child(note, "Line")) : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::int64_t NoteYen(xmlNode* notes, const char* key) {
+    const std::string text = Note(notes, key);
+    return text.empty() ? 0 : std::stoll(text);
+}
+
+// The change of a reason in the equity statement's column of an account.
+std::int64_t EquityChange(xmlNode* statement, const std::string& account,
+                          const std::string& reason) {
+    for (xmlNode* column : Children(statement, "ChangesNetAssetsItem")) {
+        if (Content(Child(column, "AccountList")) != account) {
+            continue;
+        }
+        for (xmlNode* change : Children(Child(column, "ChangesItemsDuringPeriod"), "ChangesItem")) {
+            if (Content(Child(change, "Reason")) == reason) {
+                return std::stoll(Content(Child(change, "Amount")));
+            }
+        }
+    }
+    return 0;
+}
+
+TEST_P(CorporationNotes, StateWhatTheBooksShow) {
+    const CliRun run = ExportAs(GetParam().dataSet, "notes.xml");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const ExportedStatements file(ReadBytes(Out("notes.xml")));
+    ASSERT_TRUE(file.Read());
+    xmlNode* notes = file.Block("ListNotesNonConsolidated");
+    xmlNode* assets = file.BalanceSheetPart("Assets");
+
+    std::int64_t accumulated = 0;
+    for (const auto& [label, yen] : ExportedStatements::Items(assets)) {
+        if (label.find("減価償却累計額") != std::string::npos) {
+            accumulated -= yen;
+        }
+    }
+    EXPECT_GT(accumulated, 0);
+    EXPECT_EQ(NoteYen(notes, "DepreciationTangibleAssets"), accumulated);
+    EXPECT_EQ(NoteYen(notes, "AmountNotesReceivableDiscounted"),
+              -ExportedStatements::Item(assets, "割引手形"));
+    EXPECT_EQ(NoteYen(notes, "AmountNotesReceivableEndorsed"),
+              -ExportedStatements::Item(assets, "裏書手形"));
+
+    xmlNode* equity = file.Block("StatementChangesNetAssets");
+    const std::int64_t dividend = -EquityChange(equity, "繰越利益剰余金", "剰余金の配当");
+    const std::int64_t issued = NoteYen(notes, "NumberSharesIssuanceNewOrdinaryShares");
+    const std::int64_t treasuryBefore = NoteYen(notes, "NumberSharesTreasuryOrdinaryShares-P");
+    const std::int64_t bought =
+        NoteYen(notes, "NumberSharesIncreasedDuringPeriodTreasuryOrdinaryShares");
+    EXPECT_GT(dividend, 0);
+    EXPECT_EQ(NoteYen(notes, "TotalDividendCashDividend"), dividend);
+    EXPECT_EQ(NoteYen(notes, "DividendsPerShareCashDividend") * (issued - treasuryBefore),
+              dividend);
+    EXPECT_GT(bought, 0);
+    EXPECT_GT(EquityChange(equity, "自己株式", "自己株式の取得"), 0);
+    EXPECT_EQ(NoteYen(notes, "NumberSharesTreasuryOrdinaryShares"), treasuryBefore + bought);
+
+    EXPECT_EQ(Note(Child(notes, "SignificantAccountingPoliciesOther"),
+                   "SignificantAccountingPoliciesDescription"),
+              GetParam().taxMethod);
+}
+
+INSTANTIATE_TEST_SUITE_P(, CorporationNotes,
+                         ::testing::Values(NotesCase{"0001", "税抜方式によっています。"},
+                                           NotesCase{"0003", "税込方式によっています。"}),
+                         [](const ::testing::TestParamInfo<NotesCase>& info) {
+                             return "DataSet" + std::string(info.param.dataSet);
+                         });
 
 } // namespace
 } // namespace zr::test

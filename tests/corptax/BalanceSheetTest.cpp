@@ -156,9 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NetAssetsCase{1, "3340", true}, NetAssetsCase{1, "3600", true},
                       NetAssetsCase{1, "3410", false}, NetAssetsCase{1, "3170", false},
                       NetAssetsCase{3, "3170", true}, NetAssetsCase{3, "3460", true},
-                      NetAssetsCase{3, "3470", false}, NetAssetsCase{3, "3600", false},
-                      NetAssetsCase{1, "3480", true}, NetAssetsCase{3, "3580", true},
-                      NetAssetsCase{2, "1100", false}, NetAssetsCase{2, "3100", false}));
+                      NetAssetsCase{3, "3470", true}, NetAssetsCase{3, "3475", false},
+                      NetAssetsCase{3, "3600", false}, NetAssetsCase{1, "3480", true},
+                      NetAssetsCase{3, "3580", true}, NetAssetsCase{2, "1100", false},
+                      NetAssetsCase{2, "3100", false}));
 
 } // namespace
 } // namespace zr::test

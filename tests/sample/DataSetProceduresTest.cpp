@@ -34,6 +34,8 @@ INSTANTIATE_TEST_SUITE_P(DataSets, TrialBalanceTest,
                                            ProcedureCase{"0005", kKessan}),
                          [](const auto& info) { return std::string("D") + info.param.code; });
 
+// Tax included, each account has the journal's figures; books kept tax-excluded have what they
+// post on the two tax accounts (their settlement) on 租税公課 instead.
 TEST_P(TrialBalanceTest, PeriodTotalsEqualTheJournalOfEachAccount) {
     zr::test::TestFolder folder;
     DataSetTestDatabase db(folder, GetParam().code);
@@ -41,6 +43,17 @@ TEST_P(TrialBalanceTest, PeriodTotalsEqualTheJournalOfEachAccount) {
     auto debits = db.PeriodSums(kDebits);
     auto credits = db.PeriodSums(kCredits);
     ASSERT_FALSE(debits.empty());
+    if (ProfileByCode(GetParam().code).taxExcluded != 0) {
+        const std::string sozei = db.Single("SELECT KCODE FROM KAMOKUMST WHERE KNAME='租税公課'");
+        for (const char* name : {"仮払消費税", "仮受消費税"}) {
+            const std::string kcode =
+                db.Single(std::string("SELECT KCODE FROM ACCDEF2 WHERE KNAME='") + name + "'");
+            for (int p = 1; p <= 16; ++p) {
+                debits[{sozei, p}] += Take(debits, kcode, p) - Take(credits, kcode, p);
+            }
+        }
+        std::erase_if(debits, [](const auto& entry) { return entry.second == Amount(); });
+    }
 
     for (const auto& [kcode, row] : rows) {
         for (int p = 1; p <= 16; ++p) {
@@ -85,8 +98,9 @@ TEST_P(TrialBalanceTest, BalancesPerPeriodAndAtEveryOpening) {
     }
 }
 
-// Tax-excluded figures differ from tax-included ones only by the tax of the taxed side, which
-// reappears on 仮受消費税 (sales codes) or 仮払消費税 (purchase codes).
+// Books kept tax-excluded: the included presentation differs from their own only by the tax of
+// each taxed side, which the excluded one has on 仮受消費税 (sales codes) or 仮払消費税 (purchase
+// codes), and by the year's settlement, which the included one has on 租税公課.
 TEST(TaxPresentationTest, ExcludedMovesExactlyTheTaxToTheTaxAccounts) {
     zr::test::TestFolder folder;
     DataSetTestDatabase db(folder, "0001");
@@ -94,6 +108,7 @@ TEST(TaxPresentationTest, ExcludedMovesExactlyTheTaxToTheTaxAccounts) {
     const auto excluded = db.Trial(WithTax(kKessan, 1));
     const std::string karibarai = db.Single("SELECT KCODE FROM ACCDEF2 WHERE KNAME='仮払消費税'");
     const std::string kariuke = db.Single("SELECT KCODE FROM ACCDEF2 WHERE KNAME='仮受消費税'");
+    const std::string sozei = db.Single("SELECT KCODE FROM KAMOKUMST WHERE KNAME='租税公課'");
     const char* const taxed = "(%s BETWEEN 110 AND 116 OR %s = 210 OR %s BETWEEN 310 AND 316 OR "
                               "%s = 410 OR %s BETWEEN 511 AND 583)";
     auto condition = [&](const char* column) {
@@ -112,29 +127,95 @@ TEST(TaxPresentationTest, ExcludedMovesExactlyTheTaxToTheTaxAccounts) {
                                              condition(column) + " AND " + column +
                                              (purchaseCode ? " >= 500" : " < 500")));
     };
+    // What the books post on an account themselves, debit minus credit.
+    auto posted = [&](const std::string& kcode) {
+        return Amount::ParseOrZero(
+                   db.Single("SELECT COALESCE(SUM(KINGAKU), 0) FROM SIWAKE WHERE KARI_KCODE='" +
+                             kcode + "'")) -
+               Amount::ParseOrZero(
+                   db.Single("SELECT COALESCE(SUM(KINGAKU), 0) FROM SIWAKE WHERE KASI_KCODE='" +
+                             kcode + "'"));
+    };
 
     // Tax account -> (debit difference, credit difference) summed over the periods.
     std::map<std::string, std::pair<Amount, Amount>> taxAccounts{{karibarai, {}}, {kariuke, {}}};
+    Amount settlement;
     ASSERT_EQ(included.size(), excluded.size());
     for (const auto& [kcode, in] : included) {
         const TrialRow& ex = excluded.at(kcode);
         EXPECT_EQ(in.kaisizan, ex.kaisizan);
         for (int p = 1; p <= 16; ++p) {
             if (auto tax = taxAccounts.find(kcode); tax != taxAccounts.end()) {
-                tax->second.first += ex.kar[p] - in.kar[p];
-                tax->second.second += ex.kas[p] - in.kas[p];
+                EXPECT_EQ(in.kar[p], Amount()) << in.kname << " " << p;
+                EXPECT_EQ(in.kas[p], Amount()) << in.kname << " " << p;
+                tax->second.first += ex.kar[p];
+                tax->second.second += ex.kas[p];
                 continue;
             }
-            EXPECT_EQ(in.kar[p] - ex.kar[p], Take(debitTax, kcode, p)) << in.kname << " " << p;
+            Amount debit = in.kar[p] - ex.kar[p];
+            if (kcode == sozei) {
+                settlement += debit;
+                debit = Amount();
+            }
+            EXPECT_EQ(debit, Take(debitTax, kcode, p)) << in.kname << " " << p;
             EXPECT_EQ(in.kas[p] - ex.kas[p], Take(creditTax, kcode, p)) << in.kname << " " << p;
         }
     }
-    EXPECT_GT(taxAccounts[karibarai].first, Amount());
-    EXPECT_GT(taxAccounts[kariuke].second, Amount());
-    EXPECT_EQ(taxAccounts[karibarai].first, moved("KARI_TAXCODE", true));
-    EXPECT_EQ(taxAccounts[karibarai].second, moved("KASI_TAXCODE", true));
-    EXPECT_EQ(taxAccounts[kariuke].first, moved("KARI_TAXCODE", false));
-    EXPECT_EQ(taxAccounts[kariuke].second, moved("KASI_TAXCODE", false));
+    const Amount settled = posted(karibarai) + posted(kariuke);
+    EXPECT_GT(settled, Amount());
+    EXPECT_EQ(settlement, settled);
+    EXPECT_EQ(taxAccounts[karibarai].first - taxAccounts[karibarai].second,
+              moved("KARI_TAXCODE", true) - moved("KASI_TAXCODE", true) + posted(karibarai));
+    EXPECT_EQ(taxAccounts[kariuke].first - taxAccounts[kariuke].second,
+              moved("KARI_TAXCODE", false) - moved("KASI_TAXCODE", false) + posted(kariuke));
+    // The settlement clears both tax accounts.
+    EXPECT_EQ(taxAccounts[karibarai].first - taxAccounts[karibarai].second +
+                  taxAccounts[kariuke].first - taxAccounts[kariuke].second,
+              Amount());
+}
+
+// Books kept tax-included (with a late entry): the excluded presentation ends the year with both
+// tax accounts cleared, the settlement off 租税公課, and the same year's result.
+TEST(TaxPresentationTest, IncludedBooksShownExcludedKeepTheYearsResult) {
+    zr::test::TestFolder folder;
+    DataSetTestDatabase db(folder, "0003");
+    const std::string sozei = db.Single("SELECT KCODE FROM KAMOKUMST WHERE KNAME='租税公課'");
+    const auto result = [](const std::map<std::string, TrialRow>& rows) {
+        Amount profit;
+        for (const auto& [kcode, row] : rows) {
+            if (row.bspl == "P") {
+                for (int p = 1; p <= 16; ++p) {
+                    profit += row.kas[p] - row.kar[p];
+                }
+                for (const Amount& movement : row.zanp) {
+                    profit -= row.Signed(movement);
+                }
+            }
+        }
+        return profit;
+    };
+    const auto included = db.Trial(WithTax(kKessan, 0));
+    const auto excluded = db.Trial(WithTax(kKessan, 1));
+    EXPECT_EQ(result(included), result(excluded));
+    for (const char* name : {"仮払消費税", "仮受消費税"}) {
+        const TrialRow& row = excluded.at(
+            db.Single(std::string("SELECT KCODE FROM ACCDEF2 WHERE KNAME='") + name + "'"));
+        Amount year = row.Signed(row.kaisizan);
+        for (int p = 1; p <= 16; ++p) {
+            year += row.kar[p] - row.kas[p];
+        }
+        EXPECT_NE(row.Signed(row.kaisizan), Amount()) << name << " before entry";
+        EXPECT_EQ(year, Amount()) << name;
+    }
+    const auto yearOf = [&](const std::map<std::string, TrialRow>& rows) {
+        const TrialRow& row = rows.at(sozei);
+        Amount year;
+        for (int p = 1; p <= 16; ++p) {
+            year += row.kar[p] - row.kas[p];
+        }
+        return year;
+    };
+    EXPECT_LT(yearOf(excluded), yearOf(included));
 }
 
 // The facility comparison of the medical corporation: each facility's figures, and the two

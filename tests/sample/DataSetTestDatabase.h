@@ -41,6 +41,7 @@ inline Amount Take(PeriodMap& sums, const std::string& kcode, int period) {
 struct TrialRow {
     std::string kcode;
     std::string kname;
+    std::string bspl;
     int taishaku = 0;
     Amount kaisizan;
     Amount kishu0;
@@ -101,6 +102,7 @@ public:
             TrialRow row;
             row.kcode = query.FieldByName("KCODE").AsString();
             row.kname = query.FieldByName("KNAME").AsString();
+            row.bspl = query.FieldByName("BSPL").AsString();
             row.taishaku = query.FieldByName("TAISHAKU").AsInt();
             row.kaisizan = query.FieldByName("KAISIZAN").AsAmount();
             row.kishu0 = query.FieldByName("KISHU0").AsAmount();

@@ -19,16 +19,36 @@ BEGIN
 END^
 
 /* Fills SISANHYO_WORK with the journal of the scope: SCODE one facility, GCODE a facility
-   group, JIGYOU one business division (0, 16 and 255 mean all). With TAX <> 0 the tax part of a
-   taxed side goes to 仮受消費税 (sales codes below 500) or 仮払消費税 (purchase codes). */
+   group, JIGYOU one business division (0, 16 and 255 mean all), presented with tax included
+   (TAX = 0) or excluded, whichever way the books are kept (ACCDEF1.TAXDEFUH). The year's profit
+   is the same under both presentations:
+   - excluded: the tax part of a taxed side goes to 仮受消費税 (sales codes below 500) or
+     仮払消費税 (purchase codes). Books kept tax-included also have their settlement
+     (租税公課 to 未払消費税等) reversed, the movements before entry started converted (into
+     KAISI_WORK) and, in the year-end period, both tax accounts cleared against the settlement:
+     what is left is the tax that cannot be deducted (控除対象外消費税等負担額, else 租税公課), or a
+     gain (雑収入);
+   - included, books kept tax-excluded: the tax stays in the lines it came with, and whatever the
+     books post on the two tax accounts (their settlement) becomes 租税公課, or 雑収入 where a
+     period's net is a refund. */
 CREATE OR ALTER PROCEDURE SP_SISANHYO_WORK (
     TAX INTEGER,
     SCODE VARCHAR(10),
     GCODE VARCHAR(10),
     JIGYOU INTEGER)
 AS
+DECLARE VARIABLE SETTLING VARCHAR(10) = '*SETTLE';
+DECLARE VARIABLE YEAREND SMALLINT = 16;
+DECLARE VARIABLE BOOKSEXCLUDED SMALLINT;
+DECLARE VARIABLE FOLDING SMALLINT;
+DECLARE VARIABLE CONVERTING SMALLINT;
+DECLARE VARIABLE RATE INTEGER;
 DECLARE VARIABLE KARIBARAI VARCHAR(10);
 DECLARE VARIABLE KARIUKE VARCHAR(10);
+DECLARE VARIABLE SOZEI VARCHAR(10);
+DECLARE VARIABLE MIBARAI VARCHAR(10);
+DECLARE VARIABLE ZATSU VARCHAR(10);
+DECLARE VARIABLE HIKOJO VARCHAR(10);
 DECLARE VARIABLE KARI_KCODE VARCHAR(10);
 DECLARE VARIABLE KASI_KCODE VARCHAR(10);
 DECLARE VARIABLE PERIODNO SMALLINT;
@@ -38,10 +58,31 @@ DECLARE VARIABLE KINGAKU NUMERIC(18,4);
 DECLARE VARIABLE ZEIGAKU NUMERIC(18,4);
 DECLARE VARIABLE KARIZEI NUMERIC(18,4);
 DECLARE VARIABLE KASIZEI NUMERIC(18,4);
+DECLARE VARIABLE KCODE VARCHAR(10);
+DECLARE VARIABLE TAISHAKU INTEGER;
+DECLARE VARIABLE TAXCODE INTEGER;
+DECLARE VARIABLE ZOUGEN NUMERIC(18,4);
+DECLARE VARIABLE ZEI NUMERIC(18,4);
+DECLARE VARIABLE RECEIVED NUMERIC(18,4);
+DECLARE VARIABLE PAID NUMERIC(18,4);
+DECLARE VARIABLE SETTLED NUMERIC(18,4);
+DECLARE VARIABLE REST NUMERIC(18,4);
 BEGIN
     DELETE FROM SISANHYO_WORK;
+    DELETE FROM KAISI_WORK;
+    SELECT IIF(COALESCE(TAXDEFUH, 0) <> 0, 1, 0), CAST(COALESCE(NEW_TAX_RATE1, 0) AS INTEGER)
+        FROM ACCDEF1 WHERE REC = 1 INTO :BOOKSEXCLUDED, :RATE;
+    BOOKSEXCLUDED = COALESCE(BOOKSEXCLUDED, 0);
     SELECT KCODE FROM ACCDEF2 WHERE KNAME = '仮払消費税' INTO :KARIBARAI;
     SELECT KCODE FROM ACCDEF2 WHERE KNAME = '仮受消費税' INTO :KARIUKE;
+    SELECT FIRST 1 KCODE FROM KAMOKUMST WHERE KNAME = '租税公課' AND USE = 1 INTO :SOZEI;
+    SELECT FIRST 1 KCODE FROM KAMOKUMST WHERE KNAME = '未払消費税等' AND USE = 1 INTO :MIBARAI;
+    SELECT FIRST 1 KCODE FROM KAMOKUMST WHERE KNAME = '雑収入' AND USE = 1 INTO :ZATSU;
+    SELECT FIRST 1 KCODE FROM KAMOKUMST WHERE KNAME = '控除対象外消費税等負担額' AND USE = 1
+        INTO :HIKOJO;
+    FOLDING = IIF(TAX = 0 AND BOOKSEXCLUDED = 1 AND SOZEI IS NOT NULL, 1, 0);
+    CONVERTING = IIF(TAX <> 0 AND BOOKSEXCLUDED = 0 AND KARIUKE IS NOT NULL
+                     AND KARIBARAI IS NOT NULL, 1, 0);
     FOR SELECT J.KARI_KCODE, J.KASI_KCODE, J.PERIODNO, J.KARI_TAXCODE, J.KASI_TAXCODE,
                SUM(J.KINGAKU), SUM(J.ZEIGAKU)
         FROM SIWAKE J
@@ -63,6 +104,15 @@ BEGIN
             ELSE IF (ZR_TAXCODE_KAZEI(KASI_TAXCODE) = 1) THEN
                 KASIZEI = ZEIGAKU;
         END
+        IF (FOLDING = 1) THEN
+        BEGIN
+            IF (KARI_KCODE IN (:KARIUKE, :KARIBARAI)) THEN
+                KARI_KCODE = SETTLING;
+            IF (KASI_KCODE IN (:KARIUKE, :KARIBARAI)) THEN
+                KASI_KCODE = SETTLING;
+        END
+        IF (CONVERTING = 1 AND KARI_KCODE = SOZEI AND KASI_KCODE = MIBARAI) THEN
+            KARI_KCODE = SETTLING;
         INSERT INTO SISANHYO_WORK (KCODE, PERIODNO, KARI, KASI)
             VALUES (:KARI_KCODE, :PERIODNO, :KINGAKU - :KARIZEI, 0);
         INSERT INTO SISANHYO_WORK (KCODE, PERIODNO, KARI, KASI)
@@ -74,6 +124,75 @@ BEGIN
             INSERT INTO SISANHYO_WORK (KCODE, PERIODNO, KARI, KASI)
                 VALUES (IIF(:KASI_TAXCODE < 500, :KARIUKE, :KARIBARAI), :PERIODNO, 0, :KASIZEI);
     END
+
+    IF (FOLDING = 1) THEN
+    BEGIN
+        FOR SELECT PERIODNO, SUM(KARI - KASI) FROM SISANHYO_WORK WHERE KCODE = :SETTLING
+            GROUP BY PERIODNO INTO :PERIODNO, :SETTLED
+        DO BEGIN
+            IF (SETTLED > 0 OR ZATSU IS NULL) THEN
+                INSERT INTO SISANHYO_WORK (KCODE, PERIODNO, KARI, KASI)
+                    VALUES (:SOZEI, :PERIODNO, :SETTLED, 0);
+            ELSE IF (SETTLED < 0) THEN
+                INSERT INTO SISANHYO_WORK (KCODE, PERIODNO, KARI, KASI)
+                    VALUES (:ZATSU, :PERIODNO, 0, -:SETTLED);
+        END
+    END
+
+    IF (CONVERTING = 1) THEN
+    BEGIN
+        /* The movements before entry started are period totals per account: the tax is taken
+           out of each taxed account's total at the rate in force, as from one line. The whole
+           data set only: a facility keeps no such totals. */
+        IF (SCODE = '' AND GCODE = '' AND JIGYOU IN (0, 16, 255)) THEN
+            FOR SELECT Z.KCODE, Z.PERIODNO, Z.ZOUGEN, K.TAISHAKU, K.TAXCODE
+                FROM KAISI_ZANDAKA Z JOIN KAMOKUMST K ON K.KCODE = Z.KCODE
+                WHERE Z.PERIODNO > 0 AND Z.ZOUGEN <> 0
+                INTO :KCODE, :PERIODNO, :ZOUGEN, :TAISHAKU, :TAXCODE
+            DO BEGIN
+                IF (ZR_TAXCODE_KAZEI(TAXCODE) = 1) THEN
+                BEGIN
+                    /* ZEI: the tax as debit minus credit, whole yen cut toward zero. */
+                    ZEI = CAST(IIF(TAISHAKU IN (1, 4), ZOUGEN, -ZOUGEN) AS BIGINT) * RATE
+                          / (100 + RATE);
+                    IF (ZEI <> 0) THEN
+                    BEGIN
+                        INSERT INTO KAISI_WORK (KCODE, PERIODNO, ZOUGEN)
+                            VALUES (:KCODE, :PERIODNO, IIF(:TAISHAKU IN (1, 4), -:ZEI, :ZEI));
+                        IF (TAXCODE < 500) THEN
+                            INSERT INTO KAISI_WORK (KCODE, PERIODNO, ZOUGEN)
+                                VALUES (:KARIUKE, :PERIODNO, -:ZEI);
+                        ELSE
+                            INSERT INTO KAISI_WORK (KCODE, PERIODNO, ZOUGEN)
+                                VALUES (:KARIBARAI, :PERIODNO, :ZEI);
+                    END
+                END
+            END
+        SELECT COALESCE(SUM(KASI - KARI), 0) FROM SISANHYO_WORK WHERE KCODE = :KARIUKE
+            INTO :RECEIVED;
+        SELECT :RECEIVED + COALESCE(SUM(ZOUGEN), 0) FROM KAISI_WORK WHERE KCODE = :KARIUKE
+            INTO :RECEIVED;
+        SELECT COALESCE(SUM(KARI - KASI), 0) FROM SISANHYO_WORK WHERE KCODE = :KARIBARAI
+            INTO :PAID;
+        SELECT :PAID + COALESCE(SUM(ZOUGEN), 0) FROM KAISI_WORK WHERE KCODE = :KARIBARAI
+            INTO :PAID;
+        SELECT COALESCE(SUM(KARI), 0) FROM SISANHYO_WORK WHERE KCODE = :SETTLING
+            INTO :SETTLED;
+        REST = SETTLED - RECEIVED + PAID;
+        IF (RECEIVED <> 0) THEN
+            INSERT INTO SISANHYO_WORK (KCODE, PERIODNO, KARI, KASI)
+                VALUES (:KARIUKE, :YEAREND, :RECEIVED, 0);
+        IF (PAID <> 0) THEN
+            INSERT INTO SISANHYO_WORK (KCODE, PERIODNO, KARI, KASI)
+                VALUES (:KARIBARAI, :YEAREND, 0, :PAID);
+        IF (REST > 0) THEN
+            INSERT INTO SISANHYO_WORK (KCODE, PERIODNO, KARI, KASI)
+                VALUES (COALESCE(:HIKOJO, :SOZEI, :KARIBARAI), :YEAREND, :REST, 0);
+        ELSE IF (REST < 0) THEN
+            INSERT INTO SISANHYO_WORK (KCODE, PERIODNO, KARI, KASI)
+                VALUES (COALESCE(:ZATSU, :SOZEI, :KARIUKE), :YEAREND, 0, -:REST);
+    END
+    DELETE FROM SISANHYO_WORK WHERE KCODE = :SETTLING;
 END^
 
 /* Closing trial balance. ZENTAX = 1 adds the previous year (KISHU1, ZANM00..ZANM15: ZANMk is
@@ -226,6 +345,26 @@ BEGIN
         FROM KAISI_ZANDAKA Z WHERE Z.KCODE = :KCODE
         INTO :KISHU0, :ZANP01, :ZANP02, :ZANP03, :ZANP04, :ZANP05, :ZANP06, :ZANP07, :ZANP08, :ZANP09, :ZANP10, :ZANP11, :ZANP12, :ZANP13, :ZANP14;
         KISHU0 = COALESCE(KISHU0, KAISIZAN);
+        IF (EXISTS (SELECT 1 FROM KAISI_WORK W WHERE W.KCODE = :KCODE)) THEN
+        BEGIN
+            SELECT :ZANP01 + COALESCE(SUM(IIF(W.PERIODNO = 1, W.ZOUGEN, 0)), 0),
+                   :ZANP02 + COALESCE(SUM(IIF(W.PERIODNO = 2, W.ZOUGEN, 0)), 0),
+                   :ZANP03 + COALESCE(SUM(IIF(W.PERIODNO = 3, W.ZOUGEN, 0)), 0),
+                   :ZANP04 + COALESCE(SUM(IIF(W.PERIODNO = 4, W.ZOUGEN, 0)), 0),
+                   :ZANP05 + COALESCE(SUM(IIF(W.PERIODNO = 5, W.ZOUGEN, 0)), 0),
+                   :ZANP06 + COALESCE(SUM(IIF(W.PERIODNO = 6, W.ZOUGEN, 0)), 0),
+                   :ZANP07 + COALESCE(SUM(IIF(W.PERIODNO = 7, W.ZOUGEN, 0)), 0),
+                   :ZANP08 + COALESCE(SUM(IIF(W.PERIODNO = 8, W.ZOUGEN, 0)), 0),
+                   :ZANP09 + COALESCE(SUM(IIF(W.PERIODNO = 9, W.ZOUGEN, 0)), 0),
+                   :ZANP10 + COALESCE(SUM(IIF(W.PERIODNO = 10, W.ZOUGEN, 0)), 0),
+                   :ZANP11 + COALESCE(SUM(IIF(W.PERIODNO = 11, W.ZOUGEN, 0)), 0),
+                   :ZANP12 + COALESCE(SUM(IIF(W.PERIODNO = 12, W.ZOUGEN, 0)), 0),
+                   :ZANP13 + COALESCE(SUM(IIF(W.PERIODNO = 13, W.ZOUGEN, 0)), 0),
+                   :ZANP14 + COALESCE(SUM(IIF(W.PERIODNO = 14, W.ZOUGEN, 0)), 0),
+                   :KAISIZAN + COALESCE(SUM(W.ZOUGEN), 0)
+            FROM KAISI_WORK W WHERE W.KCODE = :KCODE
+            INTO :ZANP01, :ZANP02, :ZANP03, :ZANP04, :ZANP05, :ZANP06, :ZANP07, :ZANP08, :ZANP09, :ZANP10, :ZANP11, :ZANP12, :ZANP13, :ZANP14, :KAISIZAN;
+        END
         IF (ZENTAX = 1) THEN
         BEGIN
             SELECT COALESCE(SUM(IIF(Z.PERIODNO = 0, Z.ZOUGEN, 0)), 0),

@@ -330,3 +330,12 @@ CREATE GLOBAL TEMPORARY TABLE SISANHYO_WORK (
     KASI NUMERIC(18,4) NOT NULL
 ) ON COMMIT DELETE ROWS;
 CREATE INDEX SISANHYO_WORK_KCODE ON SISANHYO_WORK (KCODE);
+
+/* The tax taken out of the movements before entry started (KAISI_ZANDAKA) when tax-included
+   books are presented tax-excluded: per account and period, in the account's own direction.
+   Private to the transaction, like SISANHYO_WORK. */
+CREATE GLOBAL TEMPORARY TABLE KAISI_WORK (
+    KCODE VARCHAR(10) NOT NULL,
+    PERIODNO SMALLINT NOT NULL,
+    ZOUGEN NUMERIC(18,4) NOT NULL
+) ON COMMIT DELETE ROWS;
