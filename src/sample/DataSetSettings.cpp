@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace zr::sample {
@@ -146,6 +147,10 @@ void WriteNotes(fb::Transaction& transaction, const DataSetProfile& profile,
     insert.Prepare("INSERT INTO KESSAN_CHUKIHYO_RENDO(FRENDO_ID,FXBRL_KEY,FROW_NO,FTYPE,FVALUE)"
                    " VALUES(1,:FXBRL_KEY,:FROW_NO,:FTYPE,:FVALUE)");
     for (const auto& note : notes) {
+        // A company without such bills or shares states nothing about them.
+        if (std::string_view(note.type) == "金額" && note.value == "0") {
+            continue;
+        }
         insert.SetString("FXBRL_KEY", note.key);
         insert.SetInt("FROW_NO", note.row);
         insert.SetString("FTYPE", note.type);

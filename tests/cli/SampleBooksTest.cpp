@@ -7,6 +7,7 @@
 #include "support/OwnerSql.h"
 
 #include <map>
+#include <set>
 
 namespace zr::test {
 namespace {
@@ -347,10 +348,41 @@ TEST_P(CorporationNotes, StateWhatTheBooksShow) {
 
 INSTANTIATE_TEST_SUITE_P(, CorporationNotes,
                          ::testing::Values(NotesCase{"0001", "税抜方式によっています。"},
-                                           NotesCase{"0003", "税込方式によっています。"}),
+                                           NotesCase{"0003", "税込方式によっています。"},
+                                           NotesCase{"0006", "税抜方式によっています。"},
+                                           NotesCase{"0007", "税抜方式によっています。"}),
                          [](const ::testing::TestParamInfo<NotesCase>& info) {
                              return "DataSet" + std::string(info.param.dataSet);
                          });
+
+// The merged parent on the share is what its children add up to.
+TEST_F(CliTest, MergedDataSetIsTheSumOfItsChildren) {
+    const CliRun parent = ExportAs("0007", "merged.xml");
+    ASSERT_EQ(parent.exitCode, 0) << parent.err;
+    const ExportedStatements merged(ReadBytes(Out("merged.xml")));
+    ASSERT_TRUE(merged.Read());
+    std::int64_t assets = 0;
+    std::int64_t netIncome = 0;
+    std::set<std::string> companies;
+    for (const char* child : {"1", "3"}) {
+        // A copy outside the installation opens as a data set of its own.
+        const std::filesystem::path copy = Out(std::string("child") + child);
+        std::filesystem::copy(Share("0007") / child, copy);
+        const std::string file = std::string("child") + child + ".xml";
+        const CliRun run =
+            Export({"--data", copy.string(), "--out", Out(file).string(), "--operator", "11"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const ExportedStatements statements(ReadBytes(Out(file)));
+        ASSERT_TRUE(statements.Read());
+        assets += statements.Total("Assets");
+        netIncome += ExportedStatements::Amount(statements.Block("IncomeStatement"), "NetIncome");
+        companies.insert(statements.Basic("KOMONSAKINAME"));
+    }
+    EXPECT_EQ(companies.size(), 2u);
+    EXPECT_GT(netIncome, 0);
+    EXPECT_EQ(merged.Total("Assets"), assets);
+    EXPECT_EQ(ExportedStatements::Amount(merged.Block("IncomeStatement"), "NetIncome"), netIncome);
+}
 
 } // namespace
 } // namespace zr::test
