@@ -163,7 +163,10 @@ TEST_P(StatementTotalsTest, BalanceAndNetIncomeMatchTheJournal) {
     const LoadedStatement loaded(context, c.taxMode, c.lastPeriod);
     ASSERT_EQ(data.ui.Texts(), std::vector<std::string>{});
 
-    const JournalFigures expected = FiguresFromJournal(data, c.taxMode, c.lastPeriod);
+    // At the year end the settlement has cleared the tax accounts, so either presentation shows
+    // the figures of the books' own; within the year the journal's tax is split by tax code.
+    const int journalTax = c.lastPeriod == 16 ? (data.AccInf().TAXDEFUH != 0 ? 1 : 0) : c.taxMode;
+    const JournalFigures expected = FiguresFromJournal(data, journalTax, c.lastPeriod);
     const TBALANCE& assets = loaded.Total(layout, TotalGroup::TotalAssets);
     EXPECT_EQ(assets.ZANDAKA, expected.TotalAssets);
     EXPECT_EQ(assets.ZANDAKA,
@@ -186,9 +189,12 @@ INSTANTIATE_TEST_SUITE_P(SampleDataSets, StatementTotalsTest,
                          ::testing::Values(TotalsCase{"0001", 0, 16}, TotalsCase{"0001", 1, 16},
                                            TotalsCase{"0001", 0, 8}, TotalsCase{"0001", 1, 8},
                                            TotalsCase{"0003", 0, 16}, TotalsCase{"0003", 1, 16},
-                                           TotalsCase{"0003", 0, 8}, TotalsCase{"0003", 1, 8},
-                                           TotalsCase{"0002", 0, 16}, TotalsCase{"0002", 1, 16},
-                                           TotalsCase{"0002", 0, 8}, TotalsCase{"0002", 1, 8}));
+                                           // Shown tax-excluded, 0003's periods 1-8 are its
+                                           // lump sums before entry with their tax taken out,
+                                           // which the journal does not hold.
+                                           TotalsCase{"0003", 0, 8}, TotalsCase{"0002", 0, 16},
+                                           TotalsCase{"0002", 1, 16}, TotalsCase{"0002", 0, 8},
+                                           TotalsCase{"0002", 1, 8}));
 
 class PeriodColumnsTest : public ::testing::TestWithParam<const char*> {};
 
@@ -205,6 +211,22 @@ TEST_P(PeriodColumnsTest, DebitsAndCreditsFollowTheJournalPeriodByPeriod) {
     ByAccount credits =
         ReadByAccount(data, "SELECT KASI_KCODE, PERIODNO, SUM(KINGAKU) FROM SIWAKE GROUP BY 1, 2");
     ByAccount openings = ReadByAccount(data, "SELECT KCODE, 0, KAISIZAN FROM KAMOKUMST");
+    if (data.AccInf().TAXDEFUH != 0) {
+        // Shown tax-included, books kept tax-excluded have what they post on the tax accounts
+        // (their settlement, a net debit) on 租税公課.
+        const std::string sozei =
+            ReadByAccount(data, "SELECT KCODE, 0, 0 FROM KAMOKUMST WHERE KNAME='租税公課'")
+                .begin()
+                ->first;
+        for (const std::string& tax : {data.AccInf().SystemAccounts.KariukeTax.KCODE,
+                                       data.AccInf().SystemAccounts.KaribaraiTax.KCODE}) {
+            for (int period = 1; period <= 16; ++period) {
+                debits[sozei][period] += debits[tax][period] - credits[tax][period];
+            }
+            debits.erase(tax);
+            credits.erase(tax);
+        }
+    }
     int accountsWithPostings = 0;
     for (const TBALANCE* line : loaded.Accounts(context.Layout)) {
         SCOPED_TRACE(line->KCODE + " " + line->KNAME);
@@ -275,12 +297,13 @@ TEST(StatementDbTest, OffsetBillsMoveToTheirSlotsWithTheAccountsOfTheDataSet) {
     data.Context().SystemDef.KessanTegataSousai = 1;
     data.Statements().Open();
     const StatementContext context = data.Statements().Context();
-    const LoadedStatement loaded(context, 0, 16);
+    // Tax-excluded, as the books are kept.
+    const LoadedStatement loaded(context, 1, 16);
 
     EXPECT_EQ(loaded.lines[StatementLayout::kDiscountedBillsSlot].KNAME, "割引手形");
     EXPECT_EQ(loaded.lines[StatementLayout::kEndorsedBillsSlot].KNAME, "裏書手形");
     EXPECT_EQ(loaded.Total(context.Layout, TotalGroup::TotalAssets).ZANDAKA,
-              FiguresFromJournal(data, 0, 16).TotalAssets);
+              FiguresFromJournal(data, 1, 16).TotalAssets);
 }
 
 // The layout belongs to the data set that is open: a corporation opened after a medical

@@ -212,7 +212,8 @@ TEST_F(CliTest, MedicalStatementsShowEachLineOnce) {
 // and no consumption-tax account turns negative, at the year end or in its first half.
 struct PresentationCase {
     const char* dataSet;
-    bool firstHalfToo; // a data set whose entry starts late has only the whole year
+    const char* ownTax; // how the books are kept
+    bool firstHalfToo;  // a data set whose entry starts late has only the whole year
 };
 
 void PrintTo(const PresentationCase& entry, std::ostream* os) {
@@ -236,6 +237,14 @@ TEST_P(TaxPresentation, KeepsTheYearsProfitAndTheTaxAccountsSigns) {
             }
             const CliRun run = ExportAs(entry.dataSet, name + ".xml", options);
             ASSERT_EQ(run.exitCode, 0) << name << "\n" << run.err;
+            // The summary tells the periods computed, and when the presentation is not the
+            // books' own.
+            EXPECT_NE(run.out.find(firstHalf ? "periods:  0 - 7 " : "periods:  0 - 15 "),
+                      std::string::npos)
+                << run.out;
+            EXPECT_EQ(run.out.find("the books are kept tax-") != std::string::npos,
+                      std::string(tax) != entry.ownTax)
+                << run.out;
             const CliRun show = Run({"show", Out(name + ".xml").string()});
             EXPECT_EQ(show.exitCode, 0) << name << "\n" << show.out;
             const ExportedStatements file(ReadBytes(Out(name + ".xml")));
@@ -256,9 +265,9 @@ TEST_P(TaxPresentation, KeepsTheYearsProfitAndTheTaxAccountsSigns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, TaxPresentation,
-                         ::testing::Values(PresentationCase{"0001", true},
-                                           PresentationCase{"0002", true},
-                                           PresentationCase{"0003", false}),
+                         ::testing::Values(PresentationCase{"0001", "excluded", true},
+                                           PresentationCase{"0002", "included", true},
+                                           PresentationCase{"0003", "included", false}),
                          [](const ::testing::TestParamInfo<PresentationCase>& info) {
                              return "DataSet" + std::string(info.param.dataSet);
                          });
