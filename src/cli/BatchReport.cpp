@@ -111,7 +111,9 @@ void PrintBatchJson(const std::vector<BatchRow>& rows, std::ostream& out) {
                                   {"title", check.Title},
                                   {"written", check.Written},
                                   {"expected", check.Expected},
-                                  {"difference", check.Difference()}});
+                                  {"difference", check.Difference()},
+                                  {"detail", check.Detail.empty() ? json(nullptr)
+                                                                  : json(check.Detail)}});
             }
         }
         table.push_back({{"dataSet", row.Code},

@@ -166,13 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
                              return Breaks{"BalanceSheet/balance",
                                            "StatementChangesNetAssets/自己株式/balance-sheet"};
                          }},
-        // Written unsigned in the cost of sales, whose item sum is not judged.
+        // Written unsigned in the cost of sales, which it reduces.
         OneFigureChanged{"ClosingInventory",
                          [](review::IntermediateFile& file) {
                              review::StatementLine& closing =
                                  ItemOf(GroupOf(file.IncomeStatement, "CostOfSales"), "期末");
                              *closing.Amount += 500;
-                             return Breaks{"inventory/" + closing.Label};
+                             return Breaks{"inventory/" + closing.Label,
+                                           "IncomeStatement/CostOfSales/items"};
                          }}),
     [](const ::testing::TestParamInfo<OneFigureChanged>& info) {
         return std::string(info.param.name);
@@ -191,17 +192,23 @@ TEST(StatementChecks, AFailedCheckCarriesTheFiguresAndTheirDifference) {
     EXPECT_EQ(check->Title, current.Label + ": 明細と内訳の合計");
 }
 
-TEST(StatementChecks, ShowsButDoesNotJudgeGroupsWithUnsignedReductions) {
-    // Sales returns and closing inventories are written unsigned: the item sums differ from
-    // the groups, which are right.
-    const std::vector<CheckResult> checks = ChecksOf(GoldenBytes("0001-full-year"));
+TEST(StatementChecks, CountsWhatReducesAGroupAgainstItWhateverItsSign) {
+    // Sales returns and closing inventories are written unsigned; the groups are right.
+    const std::string golden = GoldenBytes("0001-full-year");
     for (const char* id : {"IncomeStatement/NetSales/items", "IncomeStatement/CostOfSales/items",
                            "ScheduleCostGoodsManufactured/MaterialCost/items"}) {
-        const CheckResult* check = Find(checks, id);
+        const CheckResult* check = Find(ChecksOf(golden), id);
         ASSERT_NE(check, nullptr) << id;
-        EXPECT_EQ(check->State, CheckState::Shown) << id;
-        EXPECT_NE(check->Written, check->Expected) << id;
+        EXPECT_EQ(check->State, CheckState::Passed) << id;
     }
+    // More returns make less sales; a discounted bill written positive still reduces.
+    review::IntermediateFile file = review::ParseIntermediateFile(golden);
+    *ItemOf(GroupOf(file.IncomeStatement, "NetSales"), "売上値引").Amount += 100;
+    review::StatementLine& bill = ItemOf(GroupOf(file.BalanceSheet, "CurrentAssets"), "割引手形");
+    bill.Amount = -*bill.Amount;
+    const std::vector<CheckResult> checks = review::CheckStatements(file);
+    EXPECT_EQ(Failed(checks), (std::set<std::string>{"IncomeStatement/NetSales/items"}));
+    EXPECT_EQ(Find(checks, "IncomeStatement/NetSales/items")->Difference(), 100);
 }
 
 TEST(StatementChecks, AMedicalStatementShowsTheTaxesItsFiguresImply) {
@@ -214,10 +221,10 @@ TEST(StatementChecks, AMedicalStatementShowsTheTaxesItsFiguresImply) {
     EXPECT_EQ(taxes->Written, file.IncomeStatement.Find("IncomeBeforeIncomeTaxes")->Value() -
                                   file.IncomeStatement.Find("NetIncome")->Value());
     EXPECT_NE(taxes->Written, 0);
-    // Its revenue and expense groups hold subtotals among their items.
+    // Its revenue group holds subtotals among its items, which are told apart by what they are.
     const CheckResult* sales = Find(checks, "IncomeStatement/NetSales/items");
     ASSERT_NE(sales, nullptr);
-    EXPECT_EQ(sales->State, CheckState::Shown);
+    EXPECT_EQ(sales->State, CheckState::Passed);
 }
 
 } // namespace
