@@ -59,7 +59,7 @@ std::string DepthClass(int depth) {
     return depth <= 0 ? std::string() : " class=\"d" + std::to_string(std::min(depth, 9)) + "\"";
 }
 
-constexpr const char* kFailedMark = "<span class=\"mark\">◀不一致</span>";
+constexpr const char* kFailedMark = "<span class=\"mark\">【不一致】</span>";
 
 void Section(const ViewSection& section, std::string& html) {
     html += "<section class=\"statement\">\n<h2>" + EscapeXmlText(section.Title) + "</h2>\n";

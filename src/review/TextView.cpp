@@ -64,7 +64,7 @@ private:
     std::string out_;
 };
 
-constexpr const char* kFailedMark = "  ◀不一致";
+constexpr const char* kFailedMark = "  【不一致】";
 
 void CheckLine(TextWriter& writer, const CheckResult& check) {
     const std::string caption = std::string("[") + StateWord(check.State) + "] " + check.Title;

@@ -157,13 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
                              }
                              return breaks;
                          }},
-        // Treasury stock stands before the shareholders' equity subtotal, which then no longer
-        // resolves; the equity statement writes it unsigned.
+        // Treasury stock is part of the shareholders' equity subtotal, which then no longer adds
+        // up; the equity statement writes it unsigned.
         OneFigureChanged{"NetAssetsLine",
                          [](review::IntermediateFile& file) {
                              *ItemOf(GroupOf(file.BalanceSheet, "NetAssets"), "自己株式").Amount -=
                                  1;
-                             return Breaks{"BalanceSheet/balance",
+                             return Breaks{"BalanceSheet/NetAssets/株主資本",
+                                           "BalanceSheet/balance",
                                            "StatementChangesNetAssets/自己株式/balance-sheet"};
                          }},
         // Written unsigned in the cost of sales, which it reduces.
@@ -209,6 +210,47 @@ TEST(StatementChecks, CountsWhatReducesAGroupAgainstItWhateverItsSign) {
     const std::vector<CheckResult> checks = review::CheckStatements(file);
     EXPECT_EQ(Failed(checks), (std::set<std::string>{"IncomeStatement/NetSales/items"}));
     EXPECT_EQ(Find(checks, "IncomeStatement/NetSales/items")->Difference(), 100);
+}
+
+// Amounts are added with a check on the way: a sum beyond what a balance sheet holds is
+// reported, never wrapped round into a figure that agrees with the group.
+TEST(StatementChecks, ReportsASumNoBalanceSheetCanHold) {
+    review::IntermediateFile file;
+    review::StatementLine assets{"Assets", "資産の部", std::nullopt, {}};
+    review::StatementLine current{"CurrentAssets", "流動資産", std::nullopt, {}};
+    std::uint64_t wrapped = 0;
+    for (int i = 0; i < 10001; ++i) {
+        current.Lines.push_back({"Item", "現金", review::kMaxAmount, {}});
+        wrapped += static_cast<std::uint64_t>(review::kMaxAmount);
+    }
+    current.Amount = static_cast<review::Yen>(wrapped);
+    assets.Lines.push_back(current);
+    file.BalanceSheet.Lines.push_back(assets);
+    const std::vector<CheckResult> checks = review::CheckStatements(file);
+    const CheckResult* check = Find(checks, "BalanceSheet/CurrentAssets");
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->State, CheckState::Failed);
+    EXPECT_NE(check->Detail.find("範囲"), std::string::npos) << check->Detail;
+}
+
+// The balance sheet tells a subtotal from an item by what it is: a capital reserve equal to
+// the capital is an item, and the net assets' subtotals are each checked.
+TEST(StatementChecks, TellsNetAssetsSubtotalsByWhatTheyAre) {
+    review::IntermediateFile file = review::ParseIntermediateFile(GoldenBytes("0001-full-year"));
+    review::StatementLine& netAssets = GroupOf(file.BalanceSheet, "NetAssets");
+    const review::Yen raise = ItemOf(netAssets, "資本金").Value() - ItemOf(netAssets, "資本準備金").Value();
+    for (const char* label : {"資本準備金", "資本剰余金", "株主資本"}) {
+        *ItemOf(netAssets, label).Amount += raise;
+    }
+    *ItemOf(GroupOf(file.BalanceSheet, "CurrentAssets"), "現金").Amount += raise;
+    *GroupOf(file.BalanceSheet, "CurrentAssets").Amount += raise;
+    ColumnOf(file, "資本準備金").Opening += raise;
+    ColumnOf(file, "資本準備金").Closing += raise;
+    EXPECT_EQ(Failed(review::CheckStatements(file)), std::set<std::string>{});
+
+    *ItemOf(netAssets, "利益剰余金").Amount += 1;
+    EXPECT_EQ(Failed(review::CheckStatements(file)),
+              std::set<std::string>{"BalanceSheet/NetAssets/利益剰余金"});
 }
 
 TEST(StatementChecks, AMedicalStatementShowsTheTaxesItsFiguresImply) {
