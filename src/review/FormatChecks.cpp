@@ -15,8 +15,8 @@ constexpr std::array<std::string_view, 4> kBasicFields = {"KOMONSAKINAME", "JIGY
                                                           "JIGYOUNENDOTO", "PATTERN"};
 // Always written, in this order; then a corporation's optional blocks in their order, or a
 // medical corporation's appropriation.
-constexpr std::array<std::string_view, 3> kStatementBlocks = {
-    "BalanceSheet", "IncomeStatement", "ScheduleCostGoodsManufactured"};
+constexpr std::array<std::string_view, 3> kStatementBlocks = {"BalanceSheet", "IncomeStatement",
+                                                              "ScheduleCostGoodsManufactured"};
 constexpr std::array<std::string_view, 2> kCorporationBlocks = {"StatementChangesNetAssets",
                                                                 "ListNotesNonConsolidated"};
 constexpr std::string_view kMedicalBlock = "StatementAppropriationRetainedEarnings";
@@ -54,8 +54,8 @@ std::string FieldText(const std::vector<std::pair<std::string, std::string>>& fi
 }
 
 bool IsDecimal(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // "yyyymmdd" (BASIC) or "yyyy-mm-dd" (the officers' dates) of a real day.
@@ -134,7 +134,8 @@ private:
         std::string fault;
         const std::vector<std::string> names = NamesOf(file_.SystemFields);
         if (!SameNames(names, kSystemFields)) {
-            fault = names.empty() ? "SYSTEM がないか空です" : "SYSTEM の要素が " + Listed(names) + " です";
+            fault = names.empty() ? "SYSTEM がないか空です"
+                                  : "SYSTEM の要素が " + Listed(names) + " です";
         } else if (FieldText(file_.SystemFields, "GYOUMUPREFIX").empty()) {
             fault = "GYOUMUPREFIX が空です";
         } else {
@@ -152,7 +153,8 @@ private:
         std::string fault;
         const std::vector<std::string> names = NamesOf(file_.BasicFields);
         if (!SameNames(names, kBasicFields)) {
-            fault = names.empty() ? "BASIC がないか空です" : "BASIC の要素が " + Listed(names) + " です";
+            fault = names.empty() ? "BASIC がないか空です"
+                                  : "BASIC の要素が " + Listed(names) + " です";
         } else if (file_.Company.empty()) {
             fault = "KOMONSAKINAME（会社名）が空です";
         }
@@ -184,8 +186,9 @@ private:
             blocks.size() >= kStatementBlocks.size() &&
             std::equal(kStatementBlocks.begin(), kStatementBlocks.end(), blocks.begin());
         if (!statementsFirst) {
-            fault = "DATA のブロックが " + (blocks.empty() ? std::string("（なし）") : Listed(blocks)) +
-                    " です（" + Listed(kStatementBlocks) + " がこの順に必要）";
+            fault = "DATA のブロックが " +
+                    (blocks.empty() ? std::string("（なし）") : Listed(blocks)) + " です（" +
+                    Listed(kStatementBlocks) + " がこの順に必要）";
         } else {
             const std::vector<std::string> rest(blocks.begin() + kStatementBlocks.size(),
                                                 blocks.end());

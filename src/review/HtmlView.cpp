@@ -59,7 +59,9 @@ std::string DepthClass(int depth) {
     return depth <= 0 ? std::string() : " class=\"d" + std::to_string(std::min(depth, 9)) + "\"";
 }
 
-constexpr const char* kFailedMark = "<span class=\"mark\">【不一致】</span>";
+// Styled inline as well: the wizard's window draws the page with a subset of CSS.
+constexpr const char* kFailedMark =
+    "<span class=\"mark\" style=\"color:#b00;font-weight:bold\">【不一致】</span>";
 
 void Section(const ViewSection& section, std::string& html) {
     html += "<section class=\"statement\">\n<h2>" + EscapeXmlText(section.Title) + "</h2>\n";
@@ -69,9 +71,9 @@ void Section(const ViewSection& section, std::string& html) {
     }
     html += "<table>\n";
     for (const ViewRow& row : section.Rows) {
-        const std::string classes =
-            std::string(row.Group ? "group" : "") + (row.Group && row.Failed ? " " : "") +
-            (row.Failed ? "marked" : "");
+        const std::string classes = std::string(row.Group ? "group" : "") +
+                                    (row.Group && row.Failed ? " " : "") +
+                                    (row.Failed ? "marked" : "");
         html += classes.empty() ? "<tr>" : "<tr class=\"" + classes + "\">";
         const std::string label = EscapeXmlText(row.Label) + (row.Failed ? kFailedMark : "");
         if (!row.Text.empty()) {
@@ -133,14 +135,13 @@ void Checks(const std::vector<CheckResult>& checks, std::string& html) {
 
 std::string RenderHtml(const IntermediateFile& file, const std::vector<CheckResult>& checks) {
     const bool failed = AnyFailed(checks);
-    std::string html = std::string(kReviewPageOpening) + "<title>" +
-                       EscapeXmlText(FileHeading(file)) + "</title>\n<style>" + kStyle +
-                       "</style>\n</head>\n<body>\n<header>\n<h1>" + EscapeXmlText(file.Company) +
-                       "</h1>\n<p class=\"year\">事業年度 " + EscapeXmlText(FiscalYearText(file)) +
-                       "</p>\n<p class=\"verdict " + (failed ? "ng" : "ok") + "\">" +
-                       EscapeXmlText(ChecksSummary(checks)) +
-                       (failed ? "（不一致の内容は末尾の検算をご覧ください）" : "") +
-                       "</p>\n</header>\n";
+    std::string html =
+        std::string(kReviewPageOpening) + "<title>" + EscapeXmlText(FileHeading(file)) +
+        "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<header>\n<h1>" +
+        EscapeXmlText(file.Company) + "</h1>\n<p class=\"year\">事業年度 " +
+        EscapeXmlText(FiscalYearText(file)) + "</p>\n<p class=\"verdict " + (failed ? "ng" : "ok") +
+        "\">" + EscapeXmlText(ChecksSummary(checks)) +
+        (failed ? "（不一致の内容は末尾の検算をご覧ください）" : "") + "</p>\n</header>\n";
     for (const ViewSection& section : BuildView(file, checks)) {
         Section(section, html);
     }

@@ -1,11 +1,9 @@
 #include "export/Cp932XmlEncoding.h"
 #include "export/TextHelpers.h"
 #include "review/IntermediateFile.h"
-
 #include "review/StatementView.h"
 
 #include <algorithm>
-
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
@@ -259,8 +257,8 @@ void RefuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xml
 }
 
 void CountElement(void* context, const xmlChar* localname, const xmlChar* prefix,
-                  const xmlChar* uri, int namespaces, const xmlChar** namespaceList,
-                  int attributes, int defaulted, const xmlChar** attributeList) {
+                  const xmlChar* uri, int namespaces, const xmlChar** namespaceList, int attributes,
+                  int defaulted, const xmlChar** attributeList) {
     ParseLimits& limits = LimitsOf(context);
     if (++limits.elements > kMaxIntermediateFileElements) {
         limits.tooManyElements = true;
@@ -356,7 +354,8 @@ IntermediateFile ParseIntermediateFile(std::string_view bytes) {
     }
     IntermediateFile file;
     if (bytes.starts_with(kDeclarationStart)) {
-        file.XmlVersion = doc->version != nullptr ? reinterpret_cast<const char*>(doc->version) : "";
+        file.XmlVersion =
+            doc->version != nullptr ? reinterpret_cast<const char*>(doc->version) : "";
         file.XmlEncoding =
             doc->encoding != nullptr ? reinterpret_cast<const char*>(doc->encoding) : "";
     }
@@ -410,10 +409,10 @@ IntermediateFile ReadIntermediateFile(const std::filesystem::path& path) {
     }
     // A file that grows while it is read is cut at one byte past the limit, which the parse
     // then refuses by its size.
-    std::string bytes(std::min<std::size_t>(static_cast<std::size_t>(info.st_size),
-                                            kMaxIntermediateFileBytes) +
-                          1,
-                      '\0');
+    std::string bytes(
+        std::min<std::size_t>(static_cast<std::size_t>(info.st_size), kMaxIntermediateFileBytes) +
+            1,
+        '\0');
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);

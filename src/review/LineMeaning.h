@@ -1,10 +1,10 @@
 #pragma once
 
+#include "review/IntermediateFile.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "review/IntermediateFile.h"
 
 namespace zr::review {
 
@@ -33,9 +33,9 @@ bool SaysTaxIncluded(std::string_view text);
 
 // The lines of the net-assets section.
 enum class NetAssetsLine {
-    Capital,            // 資本金, 基金, 出資金, 新株式申込証拠金, 自己株式: no reserve subtotal's part
-    Reserve,            // a surplus, reserve or other real item
-    SurplusSubtotal,    // 資本剰余金, 利益剰余金, 評価・換算差額等, or a caption ending in 計
+    Capital, // 資本金, 基金, 出資金, 新株式申込証拠金, 自己株式: no reserve subtotal's part
+    Reserve, // a surplus, reserve or other real item
+    SurplusSubtotal, // 資本剰余金, 利益剰余金, 評価・換算差額等, or a caption ending in 計
     ShareholdersEquity, // 株主資本: every real item above it
     Repeated,           // the caption of the line above again: the total line of that account
     Unappropriated,     // the medical unappropriated profit: carried forward + the year's profit

@@ -100,8 +100,8 @@ public:
 private:
     void Add(CheckPart part, std::string id, std::string title, Yen written, const Total& expected,
              const void* subject) {
-        CheckResult result{std::move(id), std::move(title), part, CheckState::Passed, written,
-                           expected.Value(), {}, subject};
+        CheckResult result{std::move(id), std::move(title), part, CheckState::Passed,
+                           written,       expected.Value(), {},   subject};
         if (!expected.Holds()) {
             result.State = CheckState::Failed;
             result.Expected = 0;
@@ -113,8 +113,8 @@ private:
         results_.push_back(std::move(result));
     }
     void Show(CheckPart part, std::string id, std::string title, const Total& figure) {
-        CheckResult result{std::move(id), std::move(title), part, CheckState::Shown,
-                           figure.Value(), figure.Value(), {}, nullptr};
+        CheckResult result{std::move(id),  std::move(title), part, CheckState::Shown,
+                           figure.Value(), figure.Value(),   {},   nullptr};
         if (!figure.Holds()) {
             result.State = CheckState::Failed;
             result.Written = result.Expected = 0;
@@ -124,9 +124,14 @@ private:
         results_.push_back(std::move(result));
     }
     void Warn(std::string id, std::string title, Yen written, Yen expected) {
-        results_.push_back({std::move(id), std::move(title), CheckPart::Notes,
+        results_.push_back({std::move(id),
+                            std::move(title),
+                            CheckPart::Notes,
                             written == expected ? CheckState::Passed : CheckState::Warning,
-                            written, expected, {}, nullptr});
+                            written,
+                            expected,
+                            {},
+                            nullptr});
     }
 
     // A group's items with their meaning: what reduces the group (returns, closing
@@ -150,8 +155,8 @@ private:
         if (!HasFigures(group)) {
             return;
         }
-        Add(part, prefix + group->Element + "/items", group->Label + ": 明細の合計",
-            group->Value(), ItemSum(*group, costGroup), group);
+        Add(part, prefix + group->Element + "/items", group->Label + ": 明細の合計", group->Value(),
+            ItemSum(*group, costGroup), group);
     }
 
     // Every group below the three sections carries its amount, which its items and sub-groups
@@ -185,9 +190,8 @@ private:
             if (!line.IsItem()) {
                 continue;
             }
-            const NetAssetsLine kind = NetAssetsLineKind(line.Label, previous != nullptr
-                                                                         ? previous->Label
-                                                                         : std::string_view());
+            const NetAssetsLine kind = NetAssetsLineKind(
+                line.Label, previous != nullptr ? previous->Label : std::string_view());
             const std::string id = "BalanceSheet/NetAssets/" + line.Label;
             switch (kind) {
             case NetAssetsLine::Capital:
@@ -215,9 +219,8 @@ private:
                     line.Value(), Total(ValueOf(previous)), &line);
                 break;
             case NetAssetsLine::Unappropriated:
-                Add(CheckPart::BalanceSheet, id,
-                    line.Label + ": 繰越利益 + 損益計算書の当期純利益", line.Value(),
-                    Total(sinceLast).Add(yearsProfit), &line);
+                Add(CheckPart::BalanceSheet, id, line.Label + ": 繰越利益 + 損益計算書の当期純利益",
+                    line.Value(), Total(sinceLast).Add(yearsProfit), &line);
                 section.Add(yearsProfit);
                 sinceLast = Total();
                 break;
@@ -385,8 +388,8 @@ private:
             const StatementLine* inSales =
                 ItemLabelled(file_.IncomeStatement.Find("CostOfSales"), cost->Label);
             Add(part, "ScheduleCostGoodsManufactured/cost-of-sales",
-                "売上原価の" + cost->Label + " = 製造原価報告書の" + cost->Label,
-                ValueOf(inSales), Total(cost->Value()), cost);
+                "売上原価の" + cost->Label + " = 製造原価報告書の" + cost->Label, ValueOf(inSales),
+                Total(cost->Value()), cost);
         }
         if (const StatementLine* materials = schedule.Find("MaterialCost")) {
             for (const StatementLine& item : materials->Lines) {
@@ -444,8 +447,7 @@ private:
                 const StatementLine* line = EquityLine(column);
                 Add(part, prefix + column.Item + "/balance-sheet",
                     column.Item + ": 当期末残高 = 貸借対照表の" +
-                        (line != nullptr ? line->Label : column.Item + "（記載なし）") +
-                        "（金額）",
+                        (line != nullptr ? line->Label : column.Item + "（記載なし）") + "（金額）",
                     Magnitude(column.Closing), Total(Magnitude(ValueOf(line))), &column);
             }
         }
@@ -467,7 +469,8 @@ private:
         const std::string goods = InventoryGoods(closing.Label);
         const StatementLine* match = ItemLabelled(currentAssets, goods);
         for (const StatementLine& item : currentAssets->Lines) {
-            if (match == nullptr && item.IsItem() && std::string_view(item.Label).ends_with(goods)) {
+            if (match == nullptr && item.IsItem() &&
+                std::string_view(item.Label).ends_with(goods)) {
                 match = &item;
             }
         }
@@ -540,12 +543,14 @@ private:
                 }
             }
         }
-        results_.push_back({"notes/consumption-tax", "注記の消費税等の会計処理（税込方式）と貸借対照表の仮払・仮受消費税",
-                            CheckPart::Notes,
-                            suspense == 0 ? CheckState::Passed : CheckState::Warning, 0, 0,
-                            suspense == 0 ? std::string()
-                                          : "税込方式の注記に対し、貸借対照表に税抜方式の仮払・仮受消費税があります",
-                            nullptr});
+        results_.push_back(
+            {"notes/consumption-tax",
+             "注記の消費税等の会計処理（税込方式）と貸借対照表の仮払・仮受消費税", CheckPart::Notes,
+             suspense == 0 ? CheckState::Passed : CheckState::Warning, 0, 0,
+             suspense == 0
+                 ? std::string()
+                 : "税込方式の注記に対し、貸借対照表に税抜方式の仮払・仮受消費税があります",
+             nullptr});
     }
 
     void Appropriation() {

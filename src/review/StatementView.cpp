@@ -40,8 +40,7 @@ ViewSection StatementSection(std::string title, const Statement& statement,
 ViewSection EquitySection(const std::vector<EquityColumn>& columns, const FailedSubjects& failed) {
     ViewSection section{"株主資本等変動計算書", {}};
     for (const EquityColumn& column : columns) {
-        section.Rows.push_back(
-            {0, column.Item, std::nullopt, {}, true, failed.contains(&column)});
+        section.Rows.push_back({0, column.Item, std::nullopt, {}, true, failed.contains(&column)});
         section.Rows.push_back({1, "前期末残高", column.Opening, {}, false});
         for (const EquityColumn::Change& change : column.Changes) {
             section.Rows.push_back({2, change.Reason, change.Amount, {}, false});
@@ -84,8 +83,8 @@ ViewSection NotesSection(const std::vector<NoteEntry>& notes) {
                 continue;
             }
             for (std::size_t i = 0; i < note->Lines.size(); ++i) {
-                section.Rows.push_back({note->Depth, i == 0 ? caption : std::string(),
-                                        std::nullopt, note->Lines[i], i == 0});
+                section.Rows.push_back({note->Depth, i == 0 ? caption : std::string(), std::nullopt,
+                                        note->Lines[i], i == 0});
             }
         }
     }
@@ -102,8 +101,7 @@ void AddOfficers(const std::string& heading, const std::string& date,
     }
 }
 
-ViewSection AppropriationSection(const Appropriation& appropriation,
-                                 const FailedSubjects& failed) {
+ViewSection AppropriationSection(const Appropriation& appropriation, const FailedSubjects& failed) {
     ViewSection section{appropriation.Title == "損失" ? "損失処理計算書" : "利益処分計算書", {}};
     AddLines(appropriation.Amounts, 0, failed, section.Rows);
     AddOfficers("理事会（報告日）", appropriation.DirectorsDate, appropriation.Directors,

@@ -60,8 +60,8 @@ Target Find(xmlDoc* doc, const std::string& path) {
     xmlNode* root = xmlDocGetRootElement(doc);
     Target target;
     if (parts.size() == 3 && parts[0] == "Equity") {
-        for (xmlNode* column : Children(FirstElement(root, "StatementChangesNetAssets"),
-                                        "ChangesNetAssetsItem")) {
+        for (xmlNode* column :
+             Children(FirstElement(root, "StatementChangesNetAssets"), "ChangesNetAssetsItem")) {
             if (Content(Child(column, "AccountList")) == parts[1]) {
                 target.node = Child(column, parts[2]);
             }
@@ -147,8 +147,7 @@ std::vector<GoldenEdit> GoldenEdits() {
         if (fields.size() != 5) {
             throw std::runtime_error("not a case: " + line);
         }
-        cases.push_back(
-            {fields[0], fields[1], std::stoi(fields[2]), Words(fields[3]), fields[4]});
+        cases.push_back({fields[0], fields[1], std::stoi(fields[2]), Words(fields[3]), fields[4]});
     }
     return cases;
 }

@@ -170,9 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The declaration the filing application needs: version 1.0 and the Shift_JIS encoding.
 TEST(FormatChecks, NameADeclarationTheFilingApplicationDoesNotTake) {
-    const std::string report =
-        "<REPORT><SYSTEM/><BASIC/><DATA><BalanceSheet/><IncomeStatement/>"
-        "<ScheduleCostGoodsManufactured/></DATA></REPORT>";
+    const std::string report = "<REPORT><SYSTEM/><BASIC/><DATA><BalanceSheet/><IncomeStatement/>"
+                               "<ScheduleCostGoodsManufactured/></DATA></REPORT>";
     const std::pair<std::string, const char*> cases[] = {
         {report, "XML宣言"},
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + report, "\"UTF-8\""},

@@ -168,14 +168,14 @@ INSTANTIATE_TEST_SUITE_P(
                                            "StatementChangesNetAssets/自己株式/balance-sheet"};
                          }},
         // Written unsigned in the cost of sales, which it reduces.
-        OneFigureChanged{"ClosingInventory",
-                         [](review::IntermediateFile& file) {
-                             review::StatementLine& closing =
-                                 ItemOf(GroupOf(file.IncomeStatement, "CostOfSales"), "期末");
-                             *closing.Amount += 500;
-                             return Breaks{"inventory/" + closing.Label,
-                                           "IncomeStatement/CostOfSales/items"};
-                         }}),
+        OneFigureChanged{
+            "ClosingInventory",
+            [](review::IntermediateFile& file) {
+                review::StatementLine& closing =
+                    ItemOf(GroupOf(file.IncomeStatement, "CostOfSales"), "期末");
+                *closing.Amount += 500;
+                return Breaks{"inventory/" + closing.Label, "IncomeStatement/CostOfSales/items"};
+            }}),
     [](const ::testing::TestParamInfo<OneFigureChanged>& info) {
         return std::string(info.param.name);
     });
@@ -238,7 +238,8 @@ TEST(StatementChecks, ReportsASumNoBalanceSheetCanHold) {
 TEST(StatementChecks, TellsNetAssetsSubtotalsByWhatTheyAre) {
     review::IntermediateFile file = review::ParseIntermediateFile(GoldenBytes("0001-full-year"));
     review::StatementLine& netAssets = GroupOf(file.BalanceSheet, "NetAssets");
-    const review::Yen raise = ItemOf(netAssets, "資本金").Value() - ItemOf(netAssets, "資本準備金").Value();
+    const review::Yen raise =
+        ItemOf(netAssets, "資本金").Value() - ItemOf(netAssets, "資本準備金").Value();
     for (const char* label : {"資本準備金", "資本剰余金", "株主資本"}) {
         *ItemOf(netAssets, label).Amount += raise;
     }

@@ -126,9 +126,9 @@ TEST(View, ListsTheNotesInTheTablesOrderWithTheirCaptions) {
         if (!row.Label.empty()) {
             captions.push_back(row.Label);
             // Japanese captions, never the element names.
-            EXPECT_TRUE(std::any_of(row.Label.begin(), row.Label.end(),
-                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-                << row.Label;
+            EXPECT_TRUE(std::any_of(row.Label.begin(), row.Label.end(), [](char c) {
+                return static_cast<unsigned char>(c) >= 0x80;
+            })) << row.Label;
         }
     }
     const auto position = [&](const std::string& caption) {
@@ -161,7 +161,7 @@ TEST(View, MarksAFailingGroupWhereItStandsAndListsFailuresFirst) {
                            }),
               lines.end());
     const std::string html = review::RenderHtml(file, checks);
-    EXPECT_NE(html.find("<tr class=\"group marked\"><td class=\"d1\">流動資産<span class=\"mark\">"),
+    EXPECT_NE(html.find("<tr class=\"group marked\"><td class=\"d1\">流動資産<span class=\"mark\""),
               std::string::npos);
 
     const std::vector<review::CheckGroup> groups = review::GroupChecks(checks);
