@@ -12,6 +12,7 @@ namespace {
 constexpr std::string_view kCostOfGoodsManufactured = "当期製造原価";
 constexpr std::string_view kNetIncomeReason = "当期純利益";
 constexpr std::string_view kTotalSuffix = "合計";
+constexpr std::string_view kNetAssetsColumn = "純資産合計";
 constexpr std::string_view kUnappropriatedProfit = "当期未処分利益";
 constexpr std::string_view kUnappropriatedLoss = "当期未処理損失";
 constexpr std::string_view kDiscountedBills = "割引手形";
@@ -83,6 +84,11 @@ bool HasFigures(const StatementLine* group) {
     return group != nullptr && (group->Amount || !group->Lines.empty());
 }
 
+std::string BeyondText() {
+    return "計算した金額が貸借対照表に計上できる範囲（±" + FormatYen(kMaxAmount) +
+           "円）を超えています";
+}
+
 class Checks {
 public:
     explicit Checks(const IntermediateFile& file) : file_(file) {}
@@ -98,19 +104,22 @@ public:
     }
 
 private:
-    void Add(CheckPart part, std::string id, std::string title, Yen written, const Total& expected,
-             const void* subject) {
-        CheckResult result{std::move(id), std::move(title), part, CheckState::Passed,
-                           written,       expected.Value(), {},   subject};
-        if (!expected.Holds()) {
+    void Add(CheckPart part, std::string id, std::string title, const Total& written,
+             const Total& expected, const void* subject) {
+        CheckResult result{std::move(id),   std::move(title), part, CheckState::Passed,
+                           written.Value(), expected.Value(), {},   subject};
+        if (!written.Holds() || !expected.Holds()) {
             result.State = CheckState::Failed;
-            result.Expected = 0;
-            result.Detail = "計算した金額が貸借対照表に計上できる範囲（±" + FormatYen(kMaxAmount) +
-                            "円）を超えています";
-        } else if (written != expected.Value()) {
+            result.Written = result.Expected = 0;
+            result.Detail = BeyondText();
+        } else if (written.Value() != expected.Value()) {
             result.State = CheckState::Failed;
         }
         results_.push_back(std::move(result));
+    }
+    void Add(CheckPart part, std::string id, std::string title, Yen written, const Total& expected,
+             const void* subject) {
+        Add(part, std::move(id), std::move(title), Total(written), expected, subject);
     }
     void Show(CheckPart part, std::string id, std::string title, const Total& figure) {
         CheckResult result{std::move(id),  std::move(title), part, CheckState::Shown,
@@ -118,8 +127,7 @@ private:
         if (!figure.Holds()) {
             result.State = CheckState::Failed;
             result.Written = result.Expected = 0;
-            result.Detail = "計算した金額が貸借対照表に計上できる範囲（±" + FormatYen(kMaxAmount) +
-                            "円）を超えています";
+            result.Detail = BeyondText();
         }
         results_.push_back(std::move(result));
     }
@@ -245,12 +253,13 @@ private:
         const Total liabilityTotal =
             liabilities != nullptr ? ItemSum(*liabilities, false) : Total();
         const Total netAssetTotal = netAssets != nullptr ? NetAssetsTotal(*netAssets) : Total();
+        netAssetsTotal_ = netAssetTotal;
         Show(CheckPart::BalanceSheet, "BalanceSheet/Assets", "資産の部合計", assetTotal);
         Show(CheckPart::BalanceSheet, "BalanceSheet/Liabilities", "負債の部合計", liabilityTotal);
         Show(CheckPart::BalanceSheet, "BalanceSheet/NetAssets", "純資産の部合計（小計を除く）",
              netAssetTotal);
         Add(CheckPart::BalanceSheet, "BalanceSheet/balance",
-            "資産の部合計 = 負債の部合計 + 純資産の部合計", assetTotal.Value(),
+            "資産の部合計 = 負債の部合計 + 純資産の部合計", assetTotal,
             liabilityTotal + netAssetTotal, nullptr);
     }
 
@@ -443,7 +452,11 @@ private:
                     column.Item + ": 当期変動額 = 変動事由の合計", changes, reasons, &column);
             }
             // Treasury stock is unsigned here and negative on the balance sheet.
-            if (!file_.BalanceSheet.Empty()) {
+            if (!file_.BalanceSheet.Empty() && column.Item == kNetAssetsColumn) {
+                Add(part, prefix + column.Item + "/balance-sheet",
+                    column.Item + ": 当期末残高 = 貸借対照表の純資産の部合計", column.Closing,
+                    netAssetsTotal_, &column);
+            } else if (!file_.BalanceSheet.Empty()) {
                 const StatementLine* line = EquityLine(column);
                 Add(part, prefix + column.Item + "/balance-sheet",
                     column.Item + ": 当期末残高 = 貸借対照表の" +
@@ -453,7 +466,7 @@ private:
         }
         if (const StatementLine* income = file_.IncomeStatement.Find("NetIncome")) {
             Add(part, prefix + "net-income",
-                "株主資本等変動計算書の当期純利益 = 損益計算書の当期純利益", netIncome.Value(),
+                "株主資本等変動計算書の当期純利益 = 損益計算書の当期純利益", netIncome,
                 Total(income->Value()), nullptr);
         }
     }
@@ -594,6 +607,7 @@ private:
 
     const IntermediateFile& file_;
     std::vector<CheckResult> results_;
+    Total netAssetsTotal_; // the net assets from their real items, once the balance sheet is read
 };
 
 } // namespace

@@ -71,8 +71,14 @@ ViewSection NotesSection(const std::vector<NoteEntry>& notes) {
         }
         items.back().push_back(&note);
     }
-    std::stable_sort(items.begin(), items.end(), [](const auto& left, const auto& right) {
-        return NoteItem(left.front()->Element).first < NoteItem(right.front()->Element).first;
+    const auto byTable = [](const NoteEntry* left, const NoteEntry* right) {
+        return NoteItem(left->Element).first < NoteItem(right->Element).first;
+    };
+    for (auto& item : items) {
+        std::stable_sort(item.begin() + 1, item.end(), byTable);
+    }
+    std::stable_sort(items.begin(), items.end(), [&](const auto& left, const auto& right) {
+        return byTable(left.front(), right.front());
     });
     ViewSection section{"個別注記表", {}};
     for (const auto& item : items) {

@@ -139,6 +139,7 @@ TEST(View, ListsTheNotesInTheTablesOrderWithTheirCaptions) {
     EXPECT_LT(position("棚卸資産の評価基準及び評価方法"), position("固定資産の減価償却の方法"));
     EXPECT_LT(position("固定資産の減価償却の方法"), position("有形固定資産の減価償却累計額"));
     EXPECT_LT(position("受取手形割引高"), position("基準日"));
+    EXPECT_LT(position("項目名"), position("内容"));
     EXPECT_LT(static_cast<std::size_t>(position("基準日")), captions.size());
 }
 
@@ -196,7 +197,7 @@ TEST_P(PageInBrowser, RendersAndIsSavedAsAScreenshot) {
     const review::IntermediateFile file = review::ParseIntermediateFile(GoldenBytes(GetParam()));
     TestFolder folder;
     const fs::path page = folder.Path() / "page.html";
-    WriteBytes(page, review::RenderHtml(file, review::CheckStatements(file)));
+    WriteBytes(page, review::RenderHtml(file, review::CheckFile(file)));
     const fs::path shots(ZR_SCREENSHOT_DIR);
     fs::create_directories(shots);
     const fs::path png = shots / ("show-" + GetParam() + ".png");
