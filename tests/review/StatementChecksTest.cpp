@@ -254,6 +254,40 @@ TEST(StatementChecks, TellsNetAssetsSubtotalsByWhatTheyAre) {
               std::set<std::string>{"BalanceSheet/NetAssets/利益剰余金"});
 }
 
+// The notes are the user's text: where they disagree with the statements the reader is told,
+// and the file still passes.
+TEST(StatementChecks, WarnsWhereTheNotesDisagreeWithTheStatements) {
+    review::IntermediateFile file =
+        review::ParseIntermediateFile(GoldenBytes("0001-first-half-tax-excluded"));
+    ASSERT_TRUE(file.Notes);
+    const auto note = [&](std::string_view element) -> std::string& {
+        for (review::NoteEntry& entry : *file.Notes) {
+            if (entry.Element == element && !entry.Lines.empty()) {
+                return entry.Lines.front();
+            }
+        }
+        throw std::runtime_error("no note " + std::string(element));
+    };
+    const review::Yen discounted =
+        -ItemOf(GroupOf(file.BalanceSheet, "CurrentAssets"), "割引手形").Value();
+    note("AmountNotesReceivableDiscounted") = std::to_string(discounted);
+    note("SignificantAccountingPoliciesDescription") = "税抜方式によっています。";
+    const auto stateOf = [&](const std::string& id) {
+        const std::vector<CheckResult> checks = review::CheckStatements(file);
+        EXPECT_FALSE(review::AnyFailed(checks));
+        const CheckResult* check = Find(checks, id);
+        return check != nullptr ? check->State : CheckState::Shown;
+    };
+    EXPECT_EQ(stateOf("notes/discounted-bills"), CheckState::Passed);
+    EXPECT_EQ(stateOf("notes/consumption-tax"), CheckState::Shown); // not a tax-included note
+
+    note("AmountNotesReceivableDiscounted") = std::to_string(discounted + 1);
+    EXPECT_EQ(stateOf("notes/discounted-bills"), CheckState::Warning);
+    // The first half still carries the suspense accounts of a tax-excluded presentation.
+    note("SignificantAccountingPoliciesDescription") = "税込方式によっています。";
+    EXPECT_EQ(stateOf("notes/consumption-tax"), CheckState::Warning);
+}
+
 TEST(StatementChecks, AMedicalStatementShowsTheTaxesItsFiguresImply) {
     const std::vector<CheckResult> checks = ChecksOf(GoldenBytes("0002"));
     EXPECT_EQ(Find(checks, "IncomeStatement/NetIncome"), nullptr);
