@@ -77,6 +77,10 @@ bool IsAccumulatedDepreciation(std::string_view label) {
     return label.ends_with("累計額") && Contains(label, "償却");
 }
 
+bool IsTaxEffectAdjustment(std::string_view label) {
+    return label.ends_with("調整額");
+}
+
 bool IsConsumptionTaxSuspense(std::string_view label) {
     return Contains(label, "仮払消費税") || Contains(label, "仮受消費税");
 }

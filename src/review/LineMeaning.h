@@ -26,6 +26,8 @@ bool IsClosingInventory(std::string_view label);
 std::string InventoryGoods(std::string_view closingLabel);
 
 bool IsAccumulatedDepreciation(std::string_view label);
+// "法人税等調整額": a tax-effect adjustment, an expense or a benefit.
+bool IsTaxEffectAdjustment(std::string_view label);
 // "仮払消費税", "仮受消費税": kept only by a tax-excluded presentation.
 bool IsConsumptionTaxSuspense(std::string_view label);
 // A note's text that names the tax-included method of the consumption tax.

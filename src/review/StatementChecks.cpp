@@ -307,6 +307,44 @@ private:
         }
     }
 
+    // The group is the signed sum of its items, which the file writes unsigned: the taxes of
+    // the year add, refunds reduce, and a tax-effect adjustment may go either way, so the
+    // group is checked against every sign its adjustments may have.
+    void IncomeTaxes() {
+        const StatementLine* taxes = file_.IncomeStatement.Find("IncomeTaxes");
+        if (!HasFigures(taxes)) {
+            return;
+        }
+        constexpr std::size_t kMostAdjustments = 8;
+        Total fixed;
+        std::vector<Yen> adjustments;
+        for (const StatementLine& item : taxes->Lines) {
+            if (!item.IsItem()) {
+                fixed.Add(item.Value());
+            } else if (IsTaxEffectAdjustment(item.Label) && adjustments.size() < kMostAdjustments) {
+                adjustments.push_back(Magnitude(item.Value()));
+            } else {
+                fixed.Add(Signed(item));
+            }
+        }
+        Total expected = fixed;
+        for (Yen adjustment : adjustments) {
+            expected.Add(adjustment);
+        }
+        for (unsigned signs = 0; signs < (1U << adjustments.size()); ++signs) {
+            Total candidate = fixed;
+            for (std::size_t i = 0; i < adjustments.size(); ++i) {
+                (signs & (1U << i)) != 0 ? candidate.Subtract(adjustments[i])
+                                         : candidate.Add(adjustments[i]);
+            }
+            if (candidate.Holds() && candidate.Value() == taxes->Value()) {
+                expected = candidate;
+            }
+        }
+        Add(CheckPart::IncomeStatement, "IncomeStatement/IncomeTaxes/items",
+            taxes->Label + ": 明細の合計", taxes->Value(), expected, taxes);
+    }
+
     void IncomeStatement() {
         const Statement& is = file_.IncomeStatement;
         if (is.Empty()) {
@@ -318,9 +356,10 @@ private:
         CostOfSales();
         for (std::string_view element :
              {"SellingGeneralAndAdministrativeExpenses", "NonOperatingIncome",
-              "NonOperatingExpenses", "ExtraordinaryIncome", "ExtraordinaryLoss", "IncomeTaxes"}) {
+              "NonOperatingExpenses", "ExtraordinaryIncome", "ExtraordinaryLoss"}) {
             GroupItems(part, prefix, is.Find(element), false);
         }
+        IncomeTaxes();
 
         const auto value = [&](std::string_view element) { return ValueOf(is.Find(element)); };
         const StatementLine* grossProfit = is.Find("GrossProfit");

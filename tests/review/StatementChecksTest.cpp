@@ -254,6 +254,25 @@ TEST(StatementChecks, TellsNetAssetsSubtotalsByWhatTheyAre) {
               std::set<std::string>{"BalanceSheet/NetAssets/利益剰余金"});
 }
 
+// The income taxes are the signed sum of items written unsigned: a tax-effect adjustment may
+// reduce them, a raised item may not.
+TEST(StatementChecks, JudgesTheIncomeTaxesByTheSignsTheirItemsMayHave) {
+    review::IntermediateFile file = review::ParseIntermediateFile(GoldenBytes("0001-full-year"));
+    review::StatementLine& taxes = GroupOf(file.IncomeStatement, "IncomeTaxes");
+    taxes.Lines.push_back({"Item", "法人税等調整額", 300000, {}});
+    *taxes.Amount -= 300000;
+    *GroupOf(file.IncomeStatement, "NetIncome").Amount += 300000;
+    const auto failed = [&] {
+        std::set<std::string> ids = Failed(review::CheckStatements(file));
+        std::erase_if(ids,
+                      [](const std::string& id) { return !id.starts_with("IncomeStatement/"); });
+        return ids;
+    };
+    EXPECT_EQ(failed(), std::set<std::string>{});
+    *ItemOf(taxes).Amount += 1000;
+    EXPECT_EQ(failed(), std::set<std::string>{"IncomeStatement/IncomeTaxes/items"});
+}
+
 // The notes are the user's text: where they disagree with the statements the reader is told,
 // and the file still passes.
 TEST(StatementChecks, WarnsWhereTheNotesDisagreeWithTheStatements) {
