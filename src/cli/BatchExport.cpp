@@ -103,7 +103,7 @@ std::string NotOfferedReason(const TDataSentakuRec& entry, TDataSentakuJyoken of
 void ReadBack(BatchRow& row) {
     try {
         const review::IntermediateFile file = review::ReadIntermediateFile(row.File);
-        row.Checks = review::CheckStatements(file);
+        row.Checks = review::CheckFile(file);
         // The file writes no total of the assets: the checks add it up from its lines.
         for (const review::CheckResult& check : row.Checks) {
             if (check.Id == kTotalAssetsCheck) {

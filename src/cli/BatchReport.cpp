@@ -107,11 +107,13 @@ void PrintBatchJson(const std::vector<BatchRow>& rows, std::ostream& out) {
         json failed = json::array();
         for (const review::CheckResult& check : row.Checks) {
             if (check.State == review::CheckState::Failed) {
-                failed.push_back({{"id", check.Id},
-                                  {"title", check.Title},
-                                  {"written", check.Written},
-                                  {"expected", check.Expected},
-                                  {"difference", check.Difference()}});
+                failed.push_back(
+                    {{"id", check.Id},
+                     {"title", check.Title},
+                     {"written", check.Written},
+                     {"expected", check.Expected},
+                     {"difference", check.Difference()},
+                     {"detail", check.Detail.empty() ? json(nullptr) : json(check.Detail)}});
             }
         }
         table.push_back({{"dataSet", row.Code},

@@ -15,7 +15,8 @@ void PrintBatchTable(const std::vector<BatchRow>& rows, int columns, std::ostrea
 // The same table as a JSON array for scripts: one object per data set with "dataSet",
 // "company", "yearFrom", "yearTo" (yyyy-mm-dd), "result", "reason" (null when written without
 // remark), "file" (absolute path, null unless written), "totalAssets", "netIncome" (yen, null
-// unless written), "failedChecks" (id, title, written, expected, difference).
+// unless written), "failedChecks" (id, title, written, expected, difference, and "detail":
+// what a check without figures found, or null).
 void PrintBatchJson(const std::vector<BatchRow>& rows, std::ostream& out);
 
 } // namespace zr::cli

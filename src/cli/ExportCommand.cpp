@@ -5,7 +5,6 @@
 #include "cli/DataSetExport.h"
 #include "cli/Terminal.h"
 #include "corptax/ExportSession.h"
-#include "corptax/ExportSummary.h"
 #include "corptax/ExportTarget.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "data/DbErrorReport.h"
@@ -13,6 +12,7 @@
 #include "export/ExportRun.h"
 #include "platform/StopRequest.h"
 #include "platform/UiPort.h"
+#include "review/ExportSummary.h"
 #include "review/IntermediateFile.h"
 #include "review/StatementChecks.h"
 #include "review/TextView.h"
@@ -62,8 +62,7 @@ int Fail(const std::string& message) {
     return kExitFailed;
 }
 
-void PrintSummary(const THojinZeiDataExport& exportObject) {
-    const ExportSummary summary = ReadExportSummary(exportObject.ExportFile);
+void PrintSummary(const THojinZeiDataExport& exportObject, const review::ExportSummary& summary) {
     std::cout << "Intermediate file written: " << exportObject.ExportFile << '\n'
               << "  company:  " << exportObject.CompanyName << '\n'
               << "  year:     " << exportObject.PeriodStart.FormatSlashed() << " - "
@@ -81,12 +80,13 @@ void PrintSummary(const THojinZeiDataExport& exportObject) {
                      "the books carry it, so net income can differ from the books' own by it\n";
     }
     std::cout << "  blocks:\n";
-    for (const ExportSummary::Block& block : summary.Blocks) {
-        std::cout << "    " << block.Name << ": " << block.Lines << " lines\n";
+    for (const review::IntermediateFile::Block& block : summary.Blocks) {
+        std::cout << "    " << block.Name << ": " << block.Elements << " lines\n";
     }
-    const auto totals = [](const char* heading, const std::vector<ExportSummary::Total>& groups) {
+    const auto totals = [](const char* heading,
+                           const std::vector<review::ExportSummary::Total>& groups) {
         std::cout << "  " << heading << ":\n";
-        for (const ExportSummary::Total& group : groups) {
+        for (const review::ExportSummary::Total& group : groups) {
             std::cout << "    " << group.Label << "  "
                       << (group.Amount ? std::to_string(*group.Amount) : "(no total written)")
                       << '\n';
@@ -96,14 +96,17 @@ void PrintSummary(const THojinZeiDataExport& exportObject) {
     totals("income statement", summary.IncomeStatementTotals);
 }
 
-// The file stays whatever the checks find: they inform whoever imports it.
-void PrintChecks(const std::string& file) {
-    std::cout << "  checks:\n";
+// The file is read back as show reads it: its summary, then the checks of show. The file
+// stays whatever they find: they inform whoever imports it.
+void PrintWrittenFile(const THojinZeiDataExport& exportObject) {
     try {
-        const auto checks = review::CheckStatements(review::ReadIntermediateFile(file));
-        std::cout << review::RenderCheckSummary(checks, TerminalColumns());
+        const review::IntermediateFile file = review::ReadIntermediateFile(exportObject.ExportFile);
+        PrintSummary(exportObject, review::SummarizeFile(file));
+        std::cout << "  checks:\n"
+                  << review::RenderCheckSummary(review::CheckFile(file), TerminalColumns());
     } catch (const std::exception& error) {
-        std::cout << "    the file could not be read back: " << error.what() << '\n';
+        std::cout << "Intermediate file written: " << exportObject.ExportFile << '\n'
+                  << "    the file could not be read back: " << error.what() << '\n';
     }
 }
 
@@ -138,8 +141,7 @@ int Export(const ExportArgs& args, AppContext& context) {
     const std::string dataPath = LocalFolderOf(shared.List(), folder);
     switch (ExportDataSet(session, shared, dataPath, args.choices, exportObject)) {
     case kExportWritten:
-        PrintSummary(exportObject);
-        PrintChecks(exportObject.ExportFile);
+        PrintWrittenFile(exportObject);
         return kExitWritten;
     case kExportStopped:
         return kExitStopped;

@@ -1,5 +1,7 @@
+#include "cli/CommandSetup.h"
 #include "cli/Commands.h"
 #include "cli/Terminal.h"
+#include "corptax/ExportTarget.h"
 #include "platform/FileReplace.h"
 #include "review/HtmlView.h"
 #include "review/IntermediateFile.h"
@@ -18,47 +20,89 @@ namespace fs = std::filesystem;
 
 // Exit codes of "show".
 constexpr int kExitChecked = 0;
-constexpr int kExitCheckFailed = 1;
-constexpr int kExitNotShown = 2; // not an intermediate file, or the page could not be written
+constexpr int kExitCheckFailed = 1; // a figure does not add up
+// Not an intermediate file the filing application takes: unreadable, not one at all, or a
+// departure from its format.
+constexpr int kExitNotAnIntermediateFile = 2;
+constexpr int kExitCommandFailed = 3; // the page could not or may not be written
 
 struct ShowArgs {
     std::string file;
     std::string html;
+    std::string appData;
 };
 
+// The page goes where the export's file may go, never over the file it shows.
+void WritePage(const ShowArgs& args, const std::string& page) {
+    const fs::path target = fs::absolute(args.html);
+    std::error_code error;
+    if (fs::equivalent(target, args.file, error)) {
+        throw std::runtime_error("the page would replace the file it shows: " + args.html);
+    }
+    AppContext context;
+    LoadCommandInstallation(context, args.appData);
+    CheckExportTarget(target, context, WrittenFile::ReviewPage);
+    ReplaceFileContents(target, page, "the page");
+}
+
 int Show(const ShowArgs& args) {
+    std::optional<review::IntermediateFile> file;
     try {
-        const review::IntermediateFile file = review::ReadIntermediateFile(args.file);
-        const std::vector<review::CheckResult> checks = review::CheckStatements(file);
-        const int columns = TerminalColumns();
-        if (args.html.empty()) {
-            std::cout << review::RenderText(file, checks, columns);
-        } else {
-            ReplaceFileContents(fs::absolute(args.html), review::RenderHtml(file, checks),
-                                "the page");
-            std::cout << "Page written: " << fs::absolute(args.html).string() << '\n'
-                      << review::RenderCheckSummary(checks, columns);
-        }
-        return review::AnyFailed(checks) ? kExitCheckFailed : kExitChecked;
+        file = review::ReadIntermediateFile(args.file);
     } catch (const review::EIntermediateFileError& error) {
         std::cerr << "show: " << args.file << " is not an intermediate file: " << error.what()
                   << '\n';
+        return kExitNotAnIntermediateFile;
     } catch (const std::exception& error) {
         std::cerr << "show: " << error.what() << '\n';
+        return kExitNotAnIntermediateFile;
     }
-    return kExitNotShown;
+    const std::vector<review::CheckResult> checks = review::CheckFile(*file);
+    const int columns = TerminalColumns();
+    if (args.html.empty()) {
+        std::cout << review::RenderText(*file, checks, columns);
+    } else {
+        try {
+            WritePage(args, review::RenderHtml(*file, checks));
+        } catch (const std::exception& error) {
+            std::cerr << "show: the page was not written: " << error.what() << '\n';
+            return kExitCommandFailed;
+        }
+        std::cout << "Page written: " << fs::absolute(args.html).string() << '\n'
+                  << review::RenderCheckSummary(checks, columns);
+    }
+    if (review::FormatFailed(checks)) {
+        for (const review::CheckResult& check : checks) {
+            if (check.Part == review::CheckPart::Format &&
+                check.State == review::CheckState::Failed) {
+                std::cerr << "show: " << args.file
+                          << " is not an intermediate file the filing application takes: "
+                          << check.Title << ": " << check.Detail << '\n';
+            }
+        }
+        return kExitNotAnIntermediateFile;
+    }
+    return review::AnyFailed(checks) ? kExitCheckFailed : kExitChecked;
 }
 
 } // namespace
 
 void AddShowCommands(CLI::App& app, int& exitCode) {
     CLI::App* command = app.add_subcommand(
-        "show", "Print the statements of an intermediate file and check that they add up "
-                "(exit 1 when a check fails, 2 when the file is not an intermediate file)");
+        "show", "Print the statements of an intermediate file and check them. Exit status: 0 "
+                "every check passed; 1 a figure does not add up; 2 not an intermediate file the "
+                "filing application takes (unreadable, not one, or a departure from its format; "
+                "the reason on standard error); 3 the command failed (the page could not or may "
+                "not be written)");
     auto args = std::make_shared<ShowArgs>();
     command->add_option("FILE", args->file, "The intermediate file")->required();
     command->add_option("--html", args->html,
-                        "Write the statements and checks as one page to this file instead");
+                        "Write the statements and checks as one page to this file instead; the "
+                        "page is written where the export's file may be written, never over "
+                        "another kind of file");
+    command->add_option("--appdata", args->appData,
+                        "The application-data folder of the installation the page must stay "
+                        "out of");
     command->callback([args, &exitCode] { exitCode = Show(*args); });
 }
 

@@ -51,16 +51,17 @@ bool HasLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
-bool BeginsWithXmlDeclaration(const fs::path& file) {
+bool BeginsWith(const fs::path& file, std::string_view opening) {
     std::ifstream in(file, std::ios::binary);
-    std::string head(kXmlDeclaration.size(), '\0');
+    std::string head(opening.size(), '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    return in && head == kXmlDeclaration;
+    return in && head == opening;
 }
 
 } // namespace
 
-std::optional<std::string> ExportTargetRefusal(const fs::path& file, const AppContext& context) {
+std::optional<std::string> ExportTargetRefusal(const fs::path& file, const AppContext& context,
+                                               WrittenFile kind) {
     const std::string name = file.string();
     if (file.filename().empty()) {
         return "the output file names a folder: " + name;
@@ -105,16 +106,19 @@ std::optional<std::string> ExportTargetRefusal(const fs::path& file, const AppCo
     if ((info.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS)) {
         return "the output file is read-only: " + name;
     }
-    if (!BeginsWithXmlDeclaration(target)) {
+    if (kind == WrittenFile::IntermediateFile && !BeginsWith(target, kXmlDeclaration)) {
         return "the output file is not an intermediate file (it does not begin with an XML "
                "declaration): " +
                name;
     }
+    if (kind == WrittenFile::ReviewPage && !BeginsWith(target, kReviewPageOpening)) {
+        return "the output file is not a page written by show --html: " + name;
+    }
     return std::nullopt;
 }
 
-void CheckExportTarget(const fs::path& file, const AppContext& context) {
-    if (const std::optional<std::string> refusal = ExportTargetRefusal(file, context)) {
+void CheckExportTarget(const fs::path& file, const AppContext& context, WrittenFile kind) {
+    if (const std::optional<std::string> refusal = ExportTargetRefusal(file, context, kind)) {
         throw EExportSetupError(*refusal);
     }
 }

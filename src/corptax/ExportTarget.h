@@ -5,8 +5,15 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zr {
+
+// What the programs write: the export's intermediate file, or the review page of one
+// (`show --html`), which begins with this opening.
+enum class WrittenFile { IntermediateFile, ReviewPage };
+inline constexpr std::string_view kReviewPageOpening =
+    "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n";
 
 // The one check of the intermediate file's name, made by the wizard's file page when it is left
 // and by the command line before it logs on. file is the full path the export is to write (a
@@ -22,13 +29,16 @@ namespace zr {
 //   - lies inside the accounting installation (its data and settings folders, the chosen data
 //     set's folder in stand-alone work) or the program's own folder;
 //   - is an existing file that belongs to another user or that this user may not write (a
-//     read-only file is refused even to the administrator), or that is no intermediate file (it
-//     does not begin with an XML declaration), which the export must not destroy.
+//     read-only file is refused even to the administrator), or that is not a file of the kind
+//     written (an intermediate file begins with an XML declaration, a review page with
+//     kReviewPageOpening), which the program must not destroy.
 // Returns the sentence, or nullopt when the file may be written.
 std::optional<std::string> ExportTargetRefusal(const std::filesystem::path& file,
-                                               const AppContext& context);
+                                               const AppContext& context,
+                                               WrittenFile kind = WrittenFile::IntermediateFile);
 
 // ExportTargetRefusal as an exception: throws EExportSetupError with its sentence.
-void CheckExportTarget(const std::filesystem::path& file, const AppContext& context);
+void CheckExportTarget(const std::filesystem::path& file, const AppContext& context,
+                       WrittenFile kind = WrittenFile::IntermediateFile);
 
 } // namespace zr

@@ -1,5 +1,6 @@
 #include "review/HtmlView.h"
 
+#include "corptax/ExportTarget.h"
 #include "export/TextHelpers.h"
 #include "review/StatementView.h"
 
@@ -24,6 +25,9 @@ td.amount, th.amount { text-align: right; white-space: nowrap; font-variant-nume
                       width: 9em; }
 tr.group td { font-weight: bold; }
 tr.group td.amount:not(:empty) { border-top: 1px solid #999; }
+tr.marked td { background: #fde4e4; -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+.mark { color: #b00; font-weight: bold; font-size: .85em; margin-left: .6em; white-space: nowrap; }
+h3 { font-size: 1em; margin: 1em 0 .2em; }
 td.text, tr.group td.text { white-space: pre-wrap; width: 60%; font-weight: normal; }
 .d1 { padding-left: 1.6em; } .d2 { padding-left: 3.2em; } .d3 { padding-left: 4.8em; }
 .d4 { padding-left: 6.4em; } .d5 { padding-left: 8em; } .d6 { padding-left: 9.6em; }
@@ -40,6 +44,8 @@ table.checks td.amount, table.checks th.amount { width: 8em; }
 tr.failed td.state { color: #b00; font-weight: bold; }
 tr.passed td.state { color: #272; }
 tr.shown td { color: #555; }
+tr.warning td.state { color: #a60; font-weight: bold; }
+tr.warning td { background: #fff4dc; }
 @page { size: A4; margin: 15mm 14mm; }
 @media print {
   body { margin: 0; max-width: none; padding: 0; font-size: 9.5pt; }
@@ -53,6 +59,10 @@ std::string DepthClass(int depth) {
     return depth <= 0 ? std::string() : " class=\"d" + std::to_string(std::min(depth, 9)) + "\"";
 }
 
+// Styled inline as well: the wizard's window draws the page with a subset of CSS.
+constexpr const char* kFailedMark =
+    "<span class=\"mark\" style=\"color:#b00;font-weight:bold\">【不一致】</span>";
+
 void Section(const ViewSection& section, std::string& html) {
     html += "<section class=\"statement\">\n<h2>" + EscapeXmlText(section.Title) + "</h2>\n";
     if (section.Rows.empty()) {
@@ -61,14 +71,17 @@ void Section(const ViewSection& section, std::string& html) {
     }
     html += "<table>\n";
     for (const ViewRow& row : section.Rows) {
-        html += row.Group ? "<tr class=\"group\">" : "<tr>";
+        const std::string classes = std::string(row.Group ? "group" : "") +
+                                    (row.Group && row.Failed ? " " : "") +
+                                    (row.Failed ? "marked" : "");
+        html += classes.empty() ? "<tr>" : "<tr class=\"" + classes + "\">";
+        const std::string label = EscapeXmlText(row.Label) + (row.Failed ? kFailedMark : "");
         if (!row.Text.empty()) {
-            html += "<td" + DepthClass(row.Depth) + ">" + EscapeXmlText(row.Label) +
-                    "</td><td class=\"text\">" + EscapeXmlText(row.Text) + "</td>";
+            html += "<td" + DepthClass(row.Depth) + ">" + label + "</td><td class=\"text\">" +
+                    EscapeXmlText(row.Text) + "</td>";
         } else {
-            html += "<td" + DepthClass(row.Depth) + ">" + EscapeXmlText(row.Label) +
-                    "</td><td class=\"amount\">" + (row.Amount ? FormatYen(*row.Amount) : "") +
-                    "</td>";
+            html += "<td" + DepthClass(row.Depth) + ">" + label + "</td><td class=\"amount\">" +
+                    (row.Amount ? FormatYen(*row.Amount) : "") + "</td>";
         }
         html += "</tr>\n";
     }
@@ -81,43 +94,55 @@ const char* RowClass(CheckState state) {
         return "passed";
     case CheckState::Failed:
         return "failed";
+    case CheckState::Warning:
+        return "warning";
     case CheckState::Shown:
         break;
     }
     return "shown";
 }
 
-void Checks(const std::vector<CheckResult>& checks, std::string& html) {
-    html += "<section class=\"checks\">\n<h2>検算</h2>\n<table class=\"checks\">\n"
-            "<tr><th>結果</th><th>内容</th><th class=\"amount\">記載</th>"
-            "<th class=\"amount\">計算</th><th class=\"amount\">差額</th></tr>\n";
-    for (const CheckResult& check : checks) {
-        const bool compared = check.State != CheckState::Shown || check.Written != check.Expected;
-        html += std::string("<tr class=\"") + RowClass(check.State) + "\"><td class=\"state\">" +
-                StateWord(check.State) + "</td><td>" + EscapeXmlText(check.Title) +
-                "</td><td class=\"amount\">" + FormatYen(check.Written) +
-                "</td><td class=\"amount\">" + (compared ? FormatYen(check.Expected) : "") +
-                "</td><td class=\"amount\">" +
-                (check.State == CheckState::Failed ? FormatYen(check.Difference()) : "") +
-                "</td></tr>\n";
+void CheckRow(const CheckResult& check, std::string& html) {
+    html += std::string("<tr class=\"") + RowClass(check.State) + "\"><td class=\"state\">" +
+            StateWord(check.State) + "</td><td>" + EscapeXmlText(check.Title) + "</td>";
+    if (!check.HasFigures()) {
+        html += "<td class=\"text\" colspan=\"3\">" + EscapeXmlText(check.Detail) + "</td></tr>\n";
+        return;
     }
-    html += "</table>\n</section>\n";
+    const bool compared = check.State != CheckState::Shown;
+    const bool differs = check.State == CheckState::Failed || check.State == CheckState::Warning;
+    html += "<td class=\"amount\">" + FormatYen(check.Written) + "</td><td class=\"amount\">" +
+            (compared ? FormatYen(check.Expected) : "") + "</td><td class=\"amount\">" +
+            (differs ? FormatYen(check.Difference()) : "") + "</td></tr>\n";
+}
+
+void Checks(const std::vector<CheckResult>& checks, std::string& html) {
+    html += "<section class=\"checks\">\n<h2>検算</h2>\n";
+    for (const CheckGroup& group : GroupChecks(checks)) {
+        html += "<h3>" + EscapeXmlText(group.Title) +
+                "</h3>\n<table class=\"checks\">\n"
+                "<tr><th>結果</th><th>内容</th><th class=\"amount\">記載</th>"
+                "<th class=\"amount\">計算</th><th class=\"amount\">差額</th></tr>\n";
+        for (const CheckResult* check : group.Checks) {
+            CheckRow(*check, html);
+        }
+        html += "</table>\n";
+    }
+    html += "</section>\n";
 }
 
 } // namespace
 
 std::string RenderHtml(const IntermediateFile& file, const std::vector<CheckResult>& checks) {
     const bool failed = AnyFailed(checks);
-    std::string html = "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
-                       "<title>" +
-                       EscapeXmlText(FileHeading(file)) + "</title>\n<style>" + kStyle +
-                       "</style>\n</head>\n<body>\n<header>\n<h1>" + EscapeXmlText(file.Company) +
-                       "</h1>\n<p class=\"year\">事業年度 " + EscapeXmlText(FiscalYearText(file)) +
-                       "</p>\n<p class=\"verdict " + (failed ? "ng" : "ok") + "\">" +
-                       EscapeXmlText(ChecksSummary(checks)) +
-                       (failed ? "（不一致の内容は末尾の検算をご覧ください）" : "") +
-                       "</p>\n</header>\n";
-    for (const ViewSection& section : BuildView(file)) {
+    std::string html =
+        std::string(kReviewPageOpening) + "<title>" + EscapeXmlText(FileHeading(file)) +
+        "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<header>\n<h1>" +
+        EscapeXmlText(file.Company) + "</h1>\n<p class=\"year\">事業年度 " +
+        EscapeXmlText(FiscalYearText(file)) + "</p>\n<p class=\"verdict " + (failed ? "ng" : "ok") +
+        "\">" + EscapeXmlText(ChecksSummary(checks)) +
+        (failed ? "（不一致の内容は末尾の検算をご覧ください）" : "") + "</p>\n</header>\n";
+    for (const ViewSection& section : BuildView(file, checks)) {
         Section(section, html);
     }
     Checks(checks, html);

@@ -13,8 +13,9 @@ namespace zr::review {
 // Amounts of the intermediate file are whole yen.
 using Yen = std::int64_t;
 
-// The file is not an intermediate file: not XML, another document, cut off, or an amount that
-// is not a number. The text says which.
+// The file is not an intermediate file: not a regular file, larger than any intermediate file,
+// not XML, a document type declaration, another document, cut off, or an amount that is not a
+// number or beyond what a balance sheet can hold. The text says which.
 class EIntermediateFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -81,10 +82,32 @@ struct Appropriation {
     std::vector<Officer> Auditors;
 };
 
+// The largest file read: the statements of the largest layout with every note filled take a
+// few hundred kilobytes. A bigger one is refused before it is parsed.
+inline constexpr std::size_t kMaxIntermediateFileBytes = 8 * 1024 * 1024;
+// The most elements a file may hold; the parse stops at the next one.
+inline constexpr std::size_t kMaxIntermediateFileElements = 100000;
+// The largest amount the accounting data can hold: its currency is a 64-bit count of
+// ten-thousandths of a yen.
+inline constexpr Yen kMaxAmount = 922337203685477;
+
 // What an intermediate file says, read back as the filing application reads it.
 struct IntermediateFile {
-    // The SYSTEM and BASIC texts in document order (element name, text), PATTERN left out.
-    std::vector<std::pair<std::string, std::string>> System;
+    // The XML declaration as written: version and encoding, empty when missing.
+    std::string XmlVersion;
+    std::string XmlEncoding;
+    // The blocks below DATA in document order, each with the number of elements below it.
+    struct Block {
+        std::string Name;
+        int Elements = 0;
+    };
+    // Element names below REPORT, in document order.
+    std::vector<std::string> Sections;
+    std::vector<Block> Blocks;
+    // The SYSTEM and BASIC texts in document order (element name, text); BASIC's PATTERN is
+    // named with an empty text.
+    std::vector<std::pair<std::string, std::string>> SystemFields;
+    std::vector<std::pair<std::string, std::string>> BasicFields;
     std::string Company;  // KOMONSAKINAME
     std::string YearFrom; // JIGYOUNENDOFROM, yyyymmdd
     std::string YearTo;   // JIGYOUNENDOTO

@@ -1,15 +1,19 @@
 #include "export/Cp932XmlEncoding.h"
 #include "export/TextHelpers.h"
 #include "review/IntermediateFile.h"
+#include "review/StatementView.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zr::review {
 namespace {
@@ -17,6 +21,14 @@ namespace {
 struct DocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
+struct ParserFree {
+    void operator()(xmlParserCtxt* parser) const { xmlFreeParserCtxt(parser); }
+};
+struct FdClose {
+    void operator()(const int* fd) const { ::close(*fd); }
+};
+
+constexpr std::string_view kDeclarationStart = "<?xml";
 
 std::string_view Name(const xmlNode* node) {
     return reinterpret_cast<const char*>(node->name);
@@ -76,9 +88,14 @@ std::optional<Yen> ParseAmount(const std::string& text, std::string_view where) 
     Yen value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end) {
+    if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range)) {
         throw EIntermediateFileError("the amount of " + std::string(where) +
                                      " is not a whole number: \"" + text + "\"");
+    }
+    if (error == std::errc::result_out_of_range || value > kMaxAmount || value < -kMaxAmount) {
+        throw EIntermediateFileError("the amount of " + std::string(where) + " (" + text +
+                                     ") is more than any balance sheet can hold (at most " +
+                                     FormatYen(kMaxAmount) + " yen either way)");
     }
     return value;
 }
@@ -197,19 +214,63 @@ Appropriation ReadAppropriation(xmlNode* block) {
     return appropriation;
 }
 
-void ReadTexts(xmlNode* section, IntermediateFile& file) {
-    if (section == nullptr) {
-        return;
+std::vector<std::pair<std::string, std::string>> ReadTexts(xmlNode* section) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    if (section != nullptr) {
+        ForEachChild(section, [&](xmlNode* node) {
+            fields.emplace_back(std::string(Name(node)),
+                                xmlFirstElementChild(node) == nullptr ? Text(node) : "");
+        });
     }
-    ForEachChild(section, [&](xmlNode* node) {
-        if (xmlFirstElementChild(node) == nullptr) {
-            file.System.emplace_back(std::string(Name(node)), Text(node));
-        }
-    });
+    return fields;
 }
 
-std::string ParseErrorText() {
-    const xmlError* error = xmlGetLastError();
+std::vector<std::string> ChildNames(xmlNode* node) {
+    std::vector<std::string> names;
+    if (node != nullptr) {
+        ForEachChild(node, [&](xmlNode* child) { names.emplace_back(Name(child)); });
+    }
+    return names;
+}
+
+int CountElements(xmlNode* node) {
+    int count = 0;
+    ForEachChild(node, [&](xmlNode* child) { count += 1 + CountElements(child); });
+    return count;
+}
+
+// What the parse met that stops it: an intermediate file has no document type declaration,
+// and its entities could make a small file take the machine's memory.
+struct ParseLimits {
+    bool documentType = false;
+    std::size_t elements = 0;
+    bool tooManyElements = false;
+};
+
+ParseLimits& LimitsOf(void* context) {
+    return *static_cast<ParseLimits*>(static_cast<xmlParserCtxt*>(context)->_private);
+}
+
+void RefuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+    LimitsOf(context).documentType = true;
+    xmlStopParser(static_cast<xmlParserCtxt*>(context));
+}
+
+void CountElement(void* context, const xmlChar* localname, const xmlChar* prefix,
+                  const xmlChar* uri, int namespaces, const xmlChar** namespaceList, int attributes,
+                  int defaulted, const xmlChar** attributeList) {
+    ParseLimits& limits = LimitsOf(context);
+    if (++limits.elements > kMaxIntermediateFileElements) {
+        limits.tooManyElements = true;
+        xmlStopParser(static_cast<xmlParserCtxt*>(context));
+        return;
+    }
+    xmlSAX2StartElementNs(context, localname, prefix, uri, namespaces, namespaceList, attributes,
+                          defaulted, attributeList);
+}
+
+std::string ParseErrorText(xmlParserCtxt* parser) {
+    const xmlError* error = xmlCtxtGetLastError(parser);
     if (error == nullptr || error->message == nullptr) {
         return "not XML";
     }
@@ -250,13 +311,36 @@ const StatementLine* Statement::Find(std::string_view element) const {
 }
 
 IntermediateFile ParseIntermediateFile(std::string_view bytes) {
+    if (bytes.size() > kMaxIntermediateFileBytes) {
+        throw EIntermediateFileError("it is larger than any intermediate file (" +
+                                     FormatYen(static_cast<Yen>(bytes.size())) +
+                                     " bytes; the limit is " +
+                                     FormatYen(kMaxIntermediateFileBytes) + " bytes)");
+    }
     RegisterCp932XmlEncoding();
-    xmlResetLastError();
+    const std::unique_ptr<xmlParserCtxt, ParserFree> parser(xmlNewParserCtxt());
+    if (parser == nullptr) {
+        throw std::bad_alloc();
+    }
+    ParseLimits limits;
+    parser->_private = &limits;
+    parser->sax->internalSubset = RefuseDocumentType;
+    parser->sax->startElementNs = CountElement;
+    // No network, no entity substitution, no DTD loading: the file stands alone.
     const std::unique_ptr<xmlDoc, DocFree> doc(
-        xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+        xmlCtxtReadMemory(parser.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                          nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    if (limits.documentType) {
+        throw EIntermediateFileError(
+            "it has a document type declaration (<!DOCTYPE>), which no intermediate file has");
+    }
+    if (limits.tooManyElements) {
+        throw EIntermediateFileError("it holds more than " +
+                                     FormatYen(kMaxIntermediateFileElements) +
+                                     " elements, more than any intermediate file");
+    }
     if (doc == nullptr) {
-        throw EIntermediateFileError(ParseErrorText());
+        throw EIntermediateFileError(ParseErrorText(parser.get()));
     }
     xmlNode* root = xmlDocGetRootElement(doc.get());
     if (root == nullptr || Name(root) != "REPORT") {
@@ -269,9 +353,19 @@ IntermediateFile ParseIntermediateFile(std::string_view bytes) {
         throw EIntermediateFileError("the REPORT has no DATA element");
     }
     IntermediateFile file;
-    ReadTexts(Child(root, "SYSTEM"), file);
-    ReadTexts(Child(root, "BASIC"), file);
-    for (const auto& [name, text] : file.System) {
+    if (bytes.starts_with(kDeclarationStart)) {
+        file.XmlVersion =
+            doc->version != nullptr ? reinterpret_cast<const char*>(doc->version) : "";
+        file.XmlEncoding =
+            doc->encoding != nullptr ? reinterpret_cast<const char*>(doc->encoding) : "";
+    }
+    file.Sections = ChildNames(root);
+    ForEachChild(data, [&](xmlNode* block) {
+        file.Blocks.push_back({std::string(Name(block)), CountElements(block)});
+    });
+    file.SystemFields = ReadTexts(Child(root, "SYSTEM"));
+    file.BasicFields = ReadTexts(Child(root, "BASIC"));
+    for (const auto& [name, text] : file.BasicFields) {
         if (name == "KOMONSAKINAME") {
             file.Company = text;
         } else if (name == "JIGYOUNENDOFROM") {
@@ -297,12 +391,44 @@ IntermediateFile ParseIntermediateFile(std::string_view bytes) {
 }
 
 IntermediateFile ReadIntermediateFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Opened without waiting: a FIFO would otherwise hold the program until a writer came.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         throw std::filesystem::filesystem_error("cannot open the file", path,
                                                 std::error_code(errno, std::generic_category()));
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::unique_ptr<const int, FdClose> closing(&fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        throw std::filesystem::filesystem_error("cannot read the file", path,
+                                                std::error_code(errno, std::generic_category()));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw EIntermediateFileError("it is not a regular file (a folder, a device, a FIFO or a "
+                                     "socket)");
+    }
+    // A file that grows while it is read is cut at one byte past the limit, which the parse
+    // then refuses by its size.
+    std::string bytes(
+        std::min<std::size_t>(static_cast<std::size_t>(info.st_size), kMaxIntermediateFileBytes) +
+            1,
+        '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw std::filesystem::filesystem_error(
+                "cannot read the file", path, std::error_code(errno, std::generic_category()));
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
     return ParseIntermediateFile(bytes);
 }
 

@@ -64,20 +64,15 @@ private:
     std::string out_;
 };
 
-std::string CheckFigures(const CheckResult& check) {
-    if (check.State == CheckState::Failed) {
-        return "記載 " + FormatYen(check.Written) + "  計算 " + FormatYen(check.Expected) +
-               "  差額 " + FormatYen(check.Difference());
-    }
-    if (check.State == CheckState::Shown && check.Written != check.Expected) {
-        return "記載 " + FormatYen(check.Written) + "  明細 " + FormatYen(check.Expected);
-    }
-    return FormatYen(check.Written);
-}
+constexpr const char* kFailedMark = "  【不一致】";
 
 void CheckLine(TextWriter& writer, const CheckResult& check) {
-    writer.Line(0, std::string("[") + StateWord(check.State) + "] " + check.Title,
-                CheckFigures(check));
+    const std::string caption = std::string("[") + StateWord(check.State) + "] " + check.Title;
+    if (check.HasFigures()) {
+        writer.Line(1, caption, CheckFiguresText(check));
+    } else {
+        writer.Labelled(1, caption, CheckFiguresText(check));
+    }
 }
 
 } // namespace
@@ -101,22 +96,26 @@ std::string RenderText(const IntermediateFile& file, const std::vector<CheckResu
                        int columns) {
     TextWriter writer(columns);
     writer.Raw(FileHeading(file));
-    for (const ViewSection& section : BuildView(file)) {
+    for (const ViewSection& section : BuildView(file, checks)) {
         writer.Heading(section.Title);
         if (section.Rows.empty()) {
             writer.Raw("（記載なし）");
         }
         for (const ViewRow& row : section.Rows) {
+            const std::string label = row.Failed ? row.Label + kFailedMark : row.Label;
             if (!row.Text.empty()) {
-                writer.Labelled(row.Depth, row.Label, row.Text);
+                writer.Labelled(row.Depth, label, row.Text);
             } else {
-                writer.Line(row.Depth, row.Label, row.Amount ? FormatYen(*row.Amount) : "");
+                writer.Line(row.Depth, label, row.Amount ? FormatYen(*row.Amount) : "");
             }
         }
     }
     writer.Heading("検算");
-    for (const CheckResult& check : checks) {
-        CheckLine(writer, check);
+    for (const CheckGroup& group : GroupChecks(checks)) {
+        writer.Raw(group.Title);
+        for (const CheckResult* check : group.Checks) {
+            CheckLine(writer, *check);
+        }
     }
     writer.Raw(ChecksSummary(checks));
     return writer.Take();
@@ -125,9 +124,11 @@ std::string RenderText(const IntermediateFile& file, const std::vector<CheckResu
 std::string RenderCheckSummary(const std::vector<CheckResult>& checks, int columns) {
     TextWriter writer(columns);
     writer.Raw(ChecksSummary(checks));
-    for (const CheckResult& check : checks) {
-        if (check.State == CheckState::Failed) {
-            CheckLine(writer, check);
+    for (const CheckGroup& group : GroupChecks(checks)) {
+        for (const CheckResult* check : group.Checks) {
+            if (check->State == CheckState::Failed || check->State == CheckState::Warning) {
+                CheckLine(writer, *check);
+            }
         }
     }
     return writer.Take();

@@ -15,8 +15,8 @@ namespace zr::review {
 std::string RenderText(const IntermediateFile& file, const std::vector<CheckResult>& checks,
                        int columns);
 
-// The summary line of the checks and each failed check with its figures, for a run that does
-// not print the statements.
+// The summary line of the checks and each failed or warning check with its figures, for a run
+// that does not print the statements.
 std::string RenderCheckSummary(const std::vector<CheckResult>& checks, int columns);
 
 // Columns a UTF-8 text takes on a terminal: two for East Asian wide and full-width characters,

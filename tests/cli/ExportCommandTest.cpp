@@ -283,6 +283,13 @@ TEST_P(GoldenReference, IsWrittenByteForByte) {
         ++failedLines;
     }
     EXPECT_EQ(failedLines, GoldenFaults().at(entry.name).size()) << run.out;
+    // The same checks as show's of the same file.
+    const CliRun shown = Run({"show", Out(entry.name + ".xml").string()});
+    const std::size_t summary = shown.out.rfind("検算: 一致 ");
+    ASSERT_NE(summary, std::string::npos) << shown.out;
+    EXPECT_NE(run.out.find(shown.out.substr(summary)), std::string::npos)
+        << run.out << "\n"
+        << shown.out.substr(summary);
 }
 
 INSTANTIATE_TEST_SUITE_P(, GoldenReference, ::testing::ValuesIn(Golden().cases),

@@ -6,6 +6,11 @@
 
 namespace zr::test {
 
+// A second, independent reading of the statements, kept on purpose beside the review's own
+// checks (src/review): it is written apart from them over the raw XML tree, so a fault in the
+// review's reader or checks that makes a wrong file pass still shows here on the reviewed files
+// and on every export the tests make. It is not used by the programs.
+//
 // Reads the statements of an intermediate file as an accountant does and names every figure
 // that does not add up; none when all do:
 // - every balance-sheet group equals its signed items and sub-groups, and the assets equal the

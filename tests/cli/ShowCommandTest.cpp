@@ -1,5 +1,11 @@
 #include "CliFixture.h"
+#include "GoldenEdits.h"
+#include "review/IntermediateFile.h"
+#include "review/StatementChecks.h"
 #include "support/GoldenFaults.h"
+
+#include <set>
+#include <sys/stat.h>
 
 namespace zr::test {
 namespace {
@@ -9,6 +15,18 @@ namespace fs = std::filesystem;
 constexpr int kChecked = 0;
 constexpr int kCheckFailed = 1;
 constexpr int kNotShown = 2;
+constexpr int kCommandFailed = 3;
+
+std::set<std::string> FailedChecks(const std::string& bytes) {
+    std::set<std::string> ids;
+    for (const review::CheckResult& check :
+         review::CheckFile(review::ParseIntermediateFile(bytes))) {
+        if (check.State == review::CheckState::Failed) {
+            ids.insert(check.Id);
+        }
+    }
+    return ids;
+}
 
 std::size_t Count(const std::string& text, const std::string& word) {
     std::size_t count = 0;
@@ -29,6 +47,108 @@ TEST_F(ShowCommand, PrintsEachReviewedFileAndExitsByItsChecks) {
             EXPECT_NE(run.out.find(heading), std::string::npos) << name << ": " << heading;
         }
         EXPECT_EQ(run.err, "");
+    }
+}
+
+// Each edit of tests/cli/golden-edits.txt is caught as a figure (1) or a departure from the
+// format (2), naming the check and its difference; the balanced ones pass.
+TEST_F(ShowCommand, CatchesEachEditOfTheReviewedFilesTheFixtureLists) {
+    const std::vector<GoldenEdit> cases = GoldenEdits();
+    ASSERT_FALSE(cases.empty());
+    for (const GoldenEdit& edit : cases) {
+        SCOPED_TRACE(edit.name);
+        const std::string bytes = Edited(ReadBytes(GoldenFile(edit.golden)), edit.edits);
+        WriteBytes(Out(edit.name + ".xml"), bytes);
+        const CliRun run = Run({"show", Out(edit.name + ".xml").string()}, {{"COLUMNS", "120"}});
+        EXPECT_EQ(run.exitCode, edit.exitCode) << run.out << run.err;
+        const std::set<std::string> failed = FailedChecks(bytes);
+        for (const std::string& id : edit.failingChecks) {
+            EXPECT_TRUE(failed.contains(id)) << id << " did not fail";
+        }
+        if (edit.exitCode == kCheckFailed) {
+            EXPECT_NE(run.out.find("[不一致] "), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("  差額 "), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("【不一致】"), std::string::npos) << run.out;
+        } else if (edit.exitCode == kNotShown) {
+            EXPECT_NE(run.err.find("is not an intermediate file the filing application takes"),
+                      std::string::npos)
+                << run.err;
+        } else {
+            EXPECT_EQ(run.out.find("[不一致] "), std::string::npos) << run.out;
+        }
+    }
+}
+
+// Input no intermediate file has is refused before it can take the machine: a document type
+// declaration (whose entities would expand), more bytes or elements than any intermediate file
+// holds, an amount no balance sheet holds, and what is not a regular file.
+TEST_F(ShowCommand, RefusesInputThatCouldTakeTheMachine) {
+    const std::string golden = ReadBytes(GoldenFile("0003"));
+    const std::size_t root = golden.find("<REPORT>");
+    const std::size_t notes = golden.find("<ListNotesNonConsolidated>") +
+                              std::string("<ListNotesNonConsolidated>").size();
+    std::string manyElements = golden;
+    std::string empties;
+    for (int i = 0; i <= 100000; ++i) {
+        empties += "<x/>";
+    }
+    manyElements.insert(notes, empties);
+    const std::size_t current = golden.find("Amount=\"", golden.find("<CurrentAssets "));
+    std::string hugeAmounts = golden;
+    hugeAmounts.insert(golden.find('>', current) + 1,
+                       "<Item Label=\"a\">9223372036854775807</Item>"
+                       "<Item Label=\"b\">9223372036854775807</Item><Item Label=\"c\">2</Item>");
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"entity.xml",
+         golden.substr(0, root) + "<!DOCTYPE REPORT [<!ENTITY e \"x\">]>" + golden.substr(root),
+         "document type declaration"},
+        {"large.xml", golden + "<!--" + std::string(9 * 1024 * 1024, ' ') + "-->",
+         "the limit is 8,388,608 bytes"},
+        {"elements.xml", manyElements, "more than 100,000 elements"},
+        {"amount.xml", hugeAmounts, "more than any balance sheet can hold"},
+    };
+    for (const auto& input : cases) {
+        WriteBytes(Out(input.name), input.bytes);
+        const CliRun run = Run({"show", Out(input.name).string()});
+        EXPECT_EQ(run.exitCode, kNotShown) << input.name << run.out;
+        EXPECT_NE(run.err.find(input.reason), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << input.name;
+    }
+    // A FIFO no one writes to, and a device that never ends.
+    ASSERT_EQ(::mkfifo(Out("fifo.xml").c_str(), 0600), 0);
+    for (const fs::path& input : {Out("fifo.xml"), fs::path("/dev/zero")}) {
+        const pid_t pid = Start({"show", input.string()});
+        const CliRun run = Finish(pid, std::chrono::seconds(120));
+        EXPECT_EQ(run.exitCode, kNotShown) << input;
+        EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    }
+}
+
+// The page goes only where the export's own file may go: never over the installation's
+// files, the file shown or a file of another kind; over a page of its own it may.
+TEST_F(ShowCommand, WritesThePageOnlyWhereTheExportMayWrite) {
+    const fs::path input = Out("0003.xml");
+    fs::copy_file(GoldenFile("0003"), input);
+    WriteBytes(Out("notes.txt"), "my notes\n");
+    const fs::path settings = AppData() / "tavrel" / "quendazaimu" / "ini" / "qdzaimu.ini";
+    for (const fs::path& target :
+         {DataSet("0001") / "qdacc.fdb", settings, input, Out("notes.txt")}) {
+        const std::string before = ReadBytes(target);
+        const CliRun run = Run({"show", input.string(), "--html", target.string()});
+        EXPECT_EQ(run.exitCode, kCommandFailed) << target << run.out;
+        EXPECT_NE(run.err.find("the page was not written"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadBytes(target), before) << target;
+    }
+    const CliRun missingFolder =
+        Run({"show", input.string(), "--html", Out("missing/page.html").string()});
+    EXPECT_EQ(missingFolder.exitCode, kCommandFailed) << missingFolder.err;
+    for (int time = 0; time < 2; ++time) {
+        const CliRun run = Run({"show", input.string(), "--html", Out("page.html").string()});
+        EXPECT_EQ(run.exitCode, kChecked) << run.err;
     }
 }
 

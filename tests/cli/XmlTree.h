@@ -8,6 +8,10 @@
 
 namespace zr::test {
 
+// The raw XML tree of a written file for the tests' own looks at its structure and for the
+// independent figure check (FigureCheck.h); the programs read files through the review's
+// reader (src/review) only.
+
 struct XmlDocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };

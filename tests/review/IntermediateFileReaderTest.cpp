@@ -1,5 +1,6 @@
 #include "GoldenCopy.h"
 #include "review/IntermediateFile.h"
+#include "review/StatementChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,28 @@ INSTANTIATE_TEST_SUITE_P(
                               "Label=\"売上\">10.5</Item></NetSales></IncomeStatement>"),
                  "Item \"売上\" is not a whole number"}),
     [](const ::testing::TestParamInfo<NotAFile>& info) { return std::string(info.param.name); });
+
+// The declaration the filing application needs: version 1.0 and the Shift_JIS encoding.
+TEST(FormatChecks, NameADeclarationTheFilingApplicationDoesNotTake) {
+    const std::string report = "<REPORT><SYSTEM/><BASIC/><DATA><BalanceSheet/><IncomeStatement/>"
+                               "<ScheduleCostGoodsManufactured/></DATA></REPORT>";
+    const std::pair<std::string, const char*> cases[] = {
+        {report, "XML宣言"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + report, "\"UTF-8\""},
+        {"<?xml version=\"1.0\"?>" + report, "encoding が \"\""},
+    };
+    for (const auto& [bytes, says] : cases) {
+        const std::vector<review::CheckResult> checks =
+            review::CheckFormat(ParseIntermediateFile(bytes));
+        const auto declaration =
+            std::find_if(checks.begin(), checks.end(), [](const review::CheckResult& check) {
+                return check.Id == "format/declaration";
+            });
+        ASSERT_NE(declaration, checks.end());
+        EXPECT_EQ(declaration->State, review::CheckState::Failed) << bytes;
+        EXPECT_NE(declaration->Detail.find(says), std::string::npos) << declaration->Detail;
+    }
+}
 
 } // namespace
 } // namespace zr::test

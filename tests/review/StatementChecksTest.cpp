@@ -157,23 +157,25 @@ INSTANTIATE_TEST_SUITE_P(
                              }
                              return breaks;
                          }},
-        // Treasury stock stands before the shareholders' equity subtotal, which then no longer
-        // resolves; the equity statement writes it unsigned.
+        // Treasury stock is part of the shareholders' equity subtotal, which then no longer adds
+        // up; the equity statement writes it unsigned.
         OneFigureChanged{"NetAssetsLine",
                          [](review::IntermediateFile& file) {
                              *ItemOf(GroupOf(file.BalanceSheet, "NetAssets"), "自己株式").Amount -=
                                  1;
-                             return Breaks{"BalanceSheet/balance",
+                             return Breaks{"BalanceSheet/NetAssets/株主資本",
+                                           "BalanceSheet/balance",
                                            "StatementChangesNetAssets/自己株式/balance-sheet"};
                          }},
-        // Written unsigned in the cost of sales, whose item sum is not judged.
-        OneFigureChanged{"ClosingInventory",
-                         [](review::IntermediateFile& file) {
-                             review::StatementLine& closing =
-                                 ItemOf(GroupOf(file.IncomeStatement, "CostOfSales"), "期末");
-                             *closing.Amount += 500;
-                             return Breaks{"inventory/" + closing.Label};
-                         }}),
+        // Written unsigned in the cost of sales, which it reduces.
+        OneFigureChanged{
+            "ClosingInventory",
+            [](review::IntermediateFile& file) {
+                review::StatementLine& closing =
+                    ItemOf(GroupOf(file.IncomeStatement, "CostOfSales"), "期末");
+                *closing.Amount += 500;
+                return Breaks{"inventory/" + closing.Label, "IncomeStatement/CostOfSales/items"};
+            }}),
     [](const ::testing::TestParamInfo<OneFigureChanged>& info) {
         return std::string(info.param.name);
     });
@@ -191,17 +193,118 @@ TEST(StatementChecks, AFailedCheckCarriesTheFiguresAndTheirDifference) {
     EXPECT_EQ(check->Title, current.Label + ": 明細と内訳の合計");
 }
 
-TEST(StatementChecks, ShowsButDoesNotJudgeGroupsWithUnsignedReductions) {
-    // Sales returns and closing inventories are written unsigned: the item sums differ from
-    // the groups, which are right.
-    const std::vector<CheckResult> checks = ChecksOf(GoldenBytes("0001-full-year"));
+TEST(StatementChecks, CountsWhatReducesAGroupAgainstItWhateverItsSign) {
+    // Sales returns and closing inventories are written unsigned; the groups are right.
+    const std::string golden = GoldenBytes("0001-full-year");
     for (const char* id : {"IncomeStatement/NetSales/items", "IncomeStatement/CostOfSales/items",
                            "ScheduleCostGoodsManufactured/MaterialCost/items"}) {
-        const CheckResult* check = Find(checks, id);
+        const CheckResult* check = Find(ChecksOf(golden), id);
         ASSERT_NE(check, nullptr) << id;
-        EXPECT_EQ(check->State, CheckState::Shown) << id;
-        EXPECT_NE(check->Written, check->Expected) << id;
+        EXPECT_EQ(check->State, CheckState::Passed) << id;
     }
+    // More returns make less sales; a discounted bill written positive still reduces.
+    review::IntermediateFile file = review::ParseIntermediateFile(golden);
+    *ItemOf(GroupOf(file.IncomeStatement, "NetSales"), "売上値引").Amount += 100;
+    review::StatementLine& bill = ItemOf(GroupOf(file.BalanceSheet, "CurrentAssets"), "割引手形");
+    bill.Amount = -*bill.Amount;
+    const std::vector<CheckResult> checks = review::CheckStatements(file);
+    EXPECT_EQ(Failed(checks), (std::set<std::string>{"IncomeStatement/NetSales/items"}));
+    EXPECT_EQ(Find(checks, "IncomeStatement/NetSales/items")->Difference(), 100);
+}
+
+// Amounts are added with a check on the way: a sum beyond what a balance sheet holds is
+// reported, never wrapped round into a figure that agrees with the group.
+TEST(StatementChecks, ReportsASumNoBalanceSheetCanHold) {
+    review::IntermediateFile file;
+    review::StatementLine assets{"Assets", "資産の部", std::nullopt, {}};
+    review::StatementLine current{"CurrentAssets", "流動資産", std::nullopt, {}};
+    std::uint64_t wrapped = 0;
+    for (int i = 0; i < 10001; ++i) {
+        current.Lines.push_back({"Item", "現金", review::kMaxAmount, {}});
+        wrapped += static_cast<std::uint64_t>(review::kMaxAmount);
+    }
+    current.Amount = static_cast<review::Yen>(wrapped);
+    assets.Lines.push_back(current);
+    file.BalanceSheet.Lines.push_back(assets);
+    const std::vector<CheckResult> checks = review::CheckStatements(file);
+    const CheckResult* check = Find(checks, "BalanceSheet/CurrentAssets");
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->State, CheckState::Failed);
+    EXPECT_NE(check->Detail.find("範囲"), std::string::npos) << check->Detail;
+}
+
+// The balance sheet tells a subtotal from an item by what it is: a capital reserve equal to
+// the capital is an item, and the net assets' subtotals are each checked.
+TEST(StatementChecks, TellsNetAssetsSubtotalsByWhatTheyAre) {
+    review::IntermediateFile file = review::ParseIntermediateFile(GoldenBytes("0001-full-year"));
+    review::StatementLine& netAssets = GroupOf(file.BalanceSheet, "NetAssets");
+    const review::Yen raise =
+        ItemOf(netAssets, "資本金").Value() - ItemOf(netAssets, "資本準備金").Value();
+    for (const char* label : {"資本準備金", "資本剰余金", "株主資本"}) {
+        *ItemOf(netAssets, label).Amount += raise;
+    }
+    *ItemOf(GroupOf(file.BalanceSheet, "CurrentAssets"), "現金").Amount += raise;
+    *GroupOf(file.BalanceSheet, "CurrentAssets").Amount += raise;
+    ColumnOf(file, "資本準備金").Opening += raise;
+    ColumnOf(file, "資本準備金").Closing += raise;
+    EXPECT_EQ(Failed(review::CheckStatements(file)), std::set<std::string>{});
+
+    *ItemOf(netAssets, "利益剰余金").Amount += 1;
+    EXPECT_EQ(Failed(review::CheckStatements(file)),
+              std::set<std::string>{"BalanceSheet/NetAssets/利益剰余金"});
+}
+
+// The income taxes are the signed sum of items written unsigned: a tax-effect adjustment may
+// reduce them, a raised item may not.
+TEST(StatementChecks, JudgesTheIncomeTaxesByTheSignsTheirItemsMayHave) {
+    review::IntermediateFile file = review::ParseIntermediateFile(GoldenBytes("0001-full-year"));
+    review::StatementLine& taxes = GroupOf(file.IncomeStatement, "IncomeTaxes");
+    taxes.Lines.push_back({"Item", "法人税等調整額", 300000, {}});
+    *taxes.Amount -= 300000;
+    *GroupOf(file.IncomeStatement, "NetIncome").Amount += 300000;
+    const auto failed = [&] {
+        std::set<std::string> ids = Failed(review::CheckStatements(file));
+        std::erase_if(ids,
+                      [](const std::string& id) { return !id.starts_with("IncomeStatement/"); });
+        return ids;
+    };
+    EXPECT_EQ(failed(), std::set<std::string>{});
+    *ItemOf(taxes).Amount += 1000;
+    EXPECT_EQ(failed(), std::set<std::string>{"IncomeStatement/IncomeTaxes/items"});
+}
+
+// The notes are the user's text: where they disagree with the statements the reader is told,
+// and the file still passes.
+TEST(StatementChecks, WarnsWhereTheNotesDisagreeWithTheStatements) {
+    review::IntermediateFile file =
+        review::ParseIntermediateFile(GoldenBytes("0001-first-half-tax-excluded"));
+    ASSERT_TRUE(file.Notes);
+    const auto note = [&](std::string_view element) -> std::string& {
+        for (review::NoteEntry& entry : *file.Notes) {
+            if (entry.Element == element && !entry.Lines.empty()) {
+                return entry.Lines.front();
+            }
+        }
+        throw std::runtime_error("no note " + std::string(element));
+    };
+    const review::Yen discounted =
+        -ItemOf(GroupOf(file.BalanceSheet, "CurrentAssets"), "割引手形").Value();
+    note("AmountNotesReceivableDiscounted") = std::to_string(discounted);
+    note("SignificantAccountingPoliciesDescription") = "税抜方式によっています。";
+    const auto stateOf = [&](const std::string& id) {
+        const std::vector<CheckResult> checks = review::CheckStatements(file);
+        EXPECT_FALSE(review::AnyFailed(checks));
+        const CheckResult* check = Find(checks, id);
+        return check != nullptr ? check->State : CheckState::Shown;
+    };
+    EXPECT_EQ(stateOf("notes/discounted-bills"), CheckState::Passed);
+    EXPECT_EQ(stateOf("notes/consumption-tax"), CheckState::Shown); // not a tax-included note
+
+    note("AmountNotesReceivableDiscounted") = std::to_string(discounted + 1);
+    EXPECT_EQ(stateOf("notes/discounted-bills"), CheckState::Warning);
+    // The first half still carries the suspense accounts of a tax-excluded presentation.
+    note("SignificantAccountingPoliciesDescription") = "税込方式によっています。";
+    EXPECT_EQ(stateOf("notes/consumption-tax"), CheckState::Warning);
 }
 
 TEST(StatementChecks, AMedicalStatementShowsTheTaxesItsFiguresImply) {
@@ -214,10 +317,10 @@ TEST(StatementChecks, AMedicalStatementShowsTheTaxesItsFiguresImply) {
     EXPECT_EQ(taxes->Written, file.IncomeStatement.Find("IncomeBeforeIncomeTaxes")->Value() -
                                   file.IncomeStatement.Find("NetIncome")->Value());
     EXPECT_NE(taxes->Written, 0);
-    // Its revenue and expense groups hold subtotals among their items.
+    // Its revenue group holds subtotals among its items, which are told apart by what they are.
     const CheckResult* sales = Find(checks, "IncomeStatement/NetSales/items");
     ASSERT_NE(sales, nullptr);
-    EXPECT_EQ(sales->State, CheckState::Shown);
+    EXPECT_EQ(sales->State, CheckState::Passed);
 }
 
 } // namespace

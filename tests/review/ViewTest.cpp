@@ -110,6 +110,69 @@ TEST(View, HtmlIsOnePageWithNothingFromOutside) {
     EXPECT_NE(html.find("1,000"), std::string::npos);
 }
 
+// The notes in the order of the notes table with their captions, whatever order the file
+// writes them in.
+TEST(View, ListsTheNotesInTheTablesOrderWithTheirCaptions) {
+    const review::IntermediateFile file =
+        review::ParseIntermediateFile(GoldenBytes("0001-full-year"));
+    ASSERT_TRUE(file.Notes);
+    const std::vector<review::ViewSection> sections = review::BuildView(file, {});
+    const auto notes = std::find_if(sections.begin(), sections.end(), [](const auto& section) {
+        return section.Title == "個別注記表";
+    });
+    ASSERT_NE(notes, sections.end());
+    std::vector<std::string> captions;
+    for (const review::ViewRow& row : notes->Rows) {
+        if (!row.Label.empty()) {
+            captions.push_back(row.Label);
+            // Japanese captions, never the element names.
+            EXPECT_TRUE(std::any_of(row.Label.begin(), row.Label.end(), [](char c) {
+                return static_cast<unsigned char>(c) >= 0x80;
+            })) << row.Label;
+        }
+    }
+    const auto position = [&](const std::string& caption) {
+        return std::find(captions.begin(), captions.end(), caption) - captions.begin();
+    };
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.front(), "継続企業の前提に関する注記");
+    EXPECT_LT(position("棚卸資産の評価基準及び評価方法"), position("固定資産の減価償却の方法"));
+    EXPECT_LT(position("固定資産の減価償却の方法"), position("有形固定資産の減価償却累計額"));
+    EXPECT_LT(position("受取手形割引高"), position("基準日"));
+    EXPECT_LT(position("項目名"), position("内容"));
+    EXPECT_LT(static_cast<std::size_t>(position("基準日")), captions.size());
+}
+
+// A failing group is marked where it stands in every view, and its check leads its part.
+TEST(View, MarksAFailingGroupWhereItStandsAndListsFailuresFirst) {
+    review::IntermediateFile file = review::ParseIntermediateFile(GoldenBytes("0003"));
+    review::StatementLine& current =
+        const_cast<review::StatementLine&>(*file.BalanceSheet.Find("CurrentAssets"));
+    *current.Amount += 100;
+    const std::vector<review::CheckResult> checks = review::CheckFile(file);
+
+    const std::vector<std::string> lines = LinesOf(review::RenderText(file, checks, 90));
+    const auto marked = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("【不一致】") != std::string::npos;
+    });
+    EXPECT_EQ(marked, 1);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) {
+                               return line.starts_with("  流動資産  【不一致】");
+                           }),
+              lines.end());
+    const std::string html = review::RenderHtml(file, checks);
+    EXPECT_NE(html.find("<tr class=\"group marked\"><td class=\"d1\">流動資産<span class=\"mark\""),
+              std::string::npos);
+
+    const std::vector<review::CheckGroup> groups = review::GroupChecks(checks);
+    ASSERT_GE(groups.size(), 2u);
+    EXPECT_EQ(groups[0].Title, "様式");
+    EXPECT_EQ(groups[1].Title, "貸借対照表");
+    EXPECT_EQ(groups[1].Checks.front()->Id, "BalanceSheet/CurrentAssets");
+    EXPECT_EQ(groups[1].Checks.front()->State, review::CheckState::Failed);
+}
+
 std::string Chromium() {
     for (const char* candidate : {"/usr/bin/chromium", "/usr/bin/chromium-browser"}) {
         if (fs::exists(candidate)) {
@@ -134,7 +197,7 @@ TEST_P(PageInBrowser, RendersAndIsSavedAsAScreenshot) {
     const review::IntermediateFile file = review::ParseIntermediateFile(GoldenBytes(GetParam()));
     TestFolder folder;
     const fs::path page = folder.Path() / "page.html";
-    WriteBytes(page, review::RenderHtml(file, review::CheckStatements(file)));
+    WriteBytes(page, review::RenderHtml(file, review::CheckFile(file)));
     const fs::path shots(ZR_SCREENSHOT_DIR);
     fs::create_directories(shots);
     const fs::path png = shots / ("show-" + GetParam() + ".png");

@@ -108,7 +108,7 @@ void Page5Summary::btnNaiyouKakuninClick() {
         // A failure of the export has been shown by the export itself.
         if (RunPreparedExport(form_.Session(), exportObject, Ui()) == kExportWritten) {
             const review::IntermediateFile file = review::ReadIntermediateFile(reviewFile);
-            html = Q(review::RenderHtml(file, review::CheckStatements(file)));
+            html = Q(review::RenderHtml(file, review::CheckFile(file)));
         }
     } catch (const std::exception& error) {
         failure = error.what();
