@@ -36,6 +36,7 @@ constexpr std::array<std::string_view, 3> kSurplusSubtotals = {"資本剰余金"
                                                                "評価・換算差額等"};
 constexpr std::array<std::string_view, 2> kShareholdersEquity = {"株主資本", "株主資本合計"};
 constexpr std::array<std::string_view, 2> kUnappropriated = {"当期未処分利益", "当期未処理損失"};
+constexpr std::array<std::string_view, 2> kYearsProfit = {"当期純利益", "当期純損失"};
 
 bool IsOneOf(std::string_view label, const auto& names) {
     return std::find(names.begin(), names.end(), label) != names.end();
@@ -95,6 +96,9 @@ NetAssetsLine NetAssetsLineKind(std::string_view label, std::string_view previou
     }
     if (IsOneOf(label, kUnappropriated)) {
         return NetAssetsLine::Unappropriated;
+    }
+    if (IsOneOf(label, kYearsProfit)) {
+        return NetAssetsLine::YearsProfit;
     }
     if (IsOneOf(label, kShareholdersEquity)) {
         return NetAssetsLine::ShareholdersEquity;

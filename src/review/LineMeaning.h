@@ -40,6 +40,7 @@ enum class NetAssetsLine {
     SurplusSubtotal, // 資本剰余金, 利益剰余金, 評価・換算差額等, or a caption ending in 計
     ShareholdersEquity, // 株主資本: every real item above it
     Repeated,           // the caption of the line above again: the total line of that account
+    YearsProfit,        // the medical layout's year's profit, written above its unappropriated
     Unappropriated,     // the medical unappropriated profit: carried forward + the year's profit
 };
 NetAssetsLine NetAssetsLineKind(std::string_view label, std::string_view previousLabel);

@@ -186,13 +186,14 @@ private:
     // subtotals stand for the reserves just above them, the shareholders' equity for every
     // item above it, a line repeating the caption above it for that line, and the medical
     // unappropriated profit for the profit carried forward above it and the year's profit,
-    // which the income statement gives. Each subtotal is checked, and the section adds up from
+    // written above it or else taken from the income statement. Each subtotal is checked, and the section adds up from
     // its real items.
     Total NetAssetsTotal(const StatementLine& netAssets) {
         const Yen yearsProfit = ValueOf(file_.IncomeStatement.Find("NetIncome"));
         Total section;      // every real item
         Total sinceLast;    // the reserves since the last subtotal
         Total shareholders; // the real items of the shareholders' equity
+        bool profitWritten = false; // the year's profit line stands above the unappropriated
         const StatementLine* previous = nullptr;
         for (const StatementLine& line : netAssets.Lines) {
             if (!line.IsItem()) {
@@ -226,11 +227,26 @@ private:
                 Add(CheckPart::BalanceSheet, id + "/repeated", line.Label + ": 直前の同じ科目",
                     line.Value(), Total(ValueOf(previous)), &line);
                 break;
+            case NetAssetsLine::YearsProfit:
+                Add(CheckPart::BalanceSheet, id, line.Label + ": 損益計算書の当期純利益",
+                    line.Value(), Total(yearsProfit), &line);
+                section.Add(Signed(line));
+                sinceLast.Add(Signed(line));
+                profitWritten = true;
+                break;
             case NetAssetsLine::Unappropriated:
-                Add(CheckPart::BalanceSheet, id, line.Label + ": 繰越利益 + 損益計算書の当期純利益",
-                    line.Value(), Total(sinceLast).Add(yearsProfit), &line);
-                section.Add(yearsProfit);
+                // A layout without the year's profit line leaves it to the income statement.
+                if (profitWritten) {
+                    Add(CheckPart::BalanceSheet, id,
+                        line.Label + ": 繰越利益 + 当期純利益", line.Value(), sinceLast, &line);
+                } else {
+                    Add(CheckPart::BalanceSheet, id,
+                        line.Label + ": 繰越利益 + 損益計算書の当期純利益", line.Value(),
+                        Total(sinceLast).Add(yearsProfit), &line);
+                    section.Add(yearsProfit);
+                }
                 sinceLast = Total();
+                profitWritten = false;
                 break;
             }
             previous = &line;
