@@ -171,10 +171,11 @@ CliRun CliTest::RunOnTerminal(const std::vector<std::string>& words, const std::
 }
 
 pid_t CliTest::Start(const std::vector<std::string>& words,
-                     const std::map<std::string, std::string>& env) {
+                     const std::map<std::string, std::string>& env,
+                     const std::string& shellPrefix) {
     // The shell and env replace themselves, so the child's id ends up the command's.
-    const std::string line = "exec " + CommandLine(words, env) + " >" + Quoted(root_ / "stdout") +
-                             " 2>" + Quoted(root_ / "stderr");
+    const std::string line = shellPrefix + "exec " + CommandLine(words, env) + " >" +
+                             Quoted(root_ / "stdout") + " 2>" + Quoted(root_ / "stderr");
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
@@ -184,6 +185,10 @@ pid_t CliTest::Start(const std::vector<std::string>& words,
         throw std::runtime_error("fork failed");
     }
     return pid;
+}
+
+std::string CliTest::StartedErr() const {
+    return ReadBytes(root_ / "stderr");
 }
 
 CliRun CliTest::Finish(pid_t pid, std::chrono::seconds timeout) {

@@ -64,8 +64,12 @@ protected:
                          const std::map<std::string, std::string>& env = {});
     // Starts what Run runs without waiting for it; its output goes to the files OutputsOf
     // names. Returns the process id of zenomu-rendo-cli itself.
+    // shellPrefix runs in the shell before it (a limit, a folder to work in).
     pid_t Start(const std::vector<std::string>& words,
-                const std::map<std::string, std::string>& env = {});
+                const std::map<std::string, std::string>& env = {},
+                const std::string& shellPrefix = {});
+    // What a started process has written to its standard error so far.
+    std::string StartedErr() const;
     // Waits for a started process at most timeout (then kills it): its exit, with its output.
     CliRun Finish(pid_t pid, std::chrono::seconds timeout);
     // Runs "zenomu-rendo-cli export" on the copy with ZENOMU_PASSWORD set (unless given in
