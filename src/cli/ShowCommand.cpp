@@ -32,7 +32,8 @@ int Show(const ShowArgs& args) {
         const std::vector<review::CheckResult> checks = review::CheckStatements(file);
         const int columns = TerminalColumns();
         if (args.html.empty()) {
-            std::cout << review::RenderText(file, checks, columns);
+            // Names in the file reach the terminal without their control characters.
+            std::cout << Printable(review::RenderText(file, checks, columns), true);
         } else {
             ReplaceFileContents(fs::absolute(args.html), review::RenderHtml(file, checks),
                                 "the page");
