@@ -171,11 +171,12 @@ CliRun CliTest::RunOnTerminal(const std::vector<std::string>& words, const std::
 }
 
 pid_t CliTest::Start(const std::vector<std::string>& words,
-                     const std::map<std::string, std::string>& env,
-                     const std::string& shellPrefix) {
+                     const std::map<std::string, std::string>& env, const std::string& shellPrefix,
+                     const std::string& outputs) {
     // The shell and env replace themselves, so the child's id ends up the command's.
     const std::string line = shellPrefix + "exec " + CommandLine(words, env) + " >" +
-                             Quoted(root_ / "stdout") + " 2>" + Quoted(root_ / "stderr");
+                             Quoted(root_ / (outputs + "stdout")) + " 2>" +
+                             Quoted(root_ / (outputs + "stderr"));
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
@@ -187,11 +188,11 @@ pid_t CliTest::Start(const std::vector<std::string>& words,
     return pid;
 }
 
-std::string CliTest::StartedErr() const {
-    return ReadBytes(root_ / "stderr");
+std::string CliTest::StartedErr(const std::string& outputs) const {
+    return ReadBytes(root_ / (outputs + "stderr"));
 }
 
-CliRun CliTest::Finish(pid_t pid, std::chrono::seconds timeout) {
+CliRun CliTest::Finish(pid_t pid, std::chrono::seconds timeout, const std::string& outputs) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
@@ -205,8 +206,8 @@ CliRun CliTest::Finish(pid_t pid, std::chrono::seconds timeout) {
     CliRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    run.out = ReadBytes(root_ / "stdout");
-    run.err = ReadBytes(root_ / "stderr");
+    run.out = ReadBytes(root_ / (outputs + "stdout"));
+    run.err = ReadBytes(root_ / (outputs + "stderr"));
     return run;
 }
 

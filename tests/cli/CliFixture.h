@@ -64,14 +64,15 @@ protected:
                          const std::map<std::string, std::string>& env = {});
     // Starts what Run runs without waiting for it; its output goes to the files OutputsOf
     // names. Returns the process id of zenomu-rendo-cli itself.
-    // shellPrefix runs in the shell before it (a limit, a folder to work in).
+    // shellPrefix runs in the shell before it (a limit, a folder to work in); processes that run
+    // at once each have an outputs name of their own.
     pid_t Start(const std::vector<std::string>& words,
                 const std::map<std::string, std::string>& env = {},
-                const std::string& shellPrefix = {});
+                const std::string& shellPrefix = {}, const std::string& outputs = {});
     // What a started process has written to its standard error so far.
-    std::string StartedErr() const;
+    std::string StartedErr(const std::string& outputs = {}) const;
     // Waits for a started process at most timeout (then kills it): its exit, with its output.
-    CliRun Finish(pid_t pid, std::chrono::seconds timeout);
+    CliRun Finish(pid_t pid, std::chrono::seconds timeout, const std::string& outputs = {});
     // Runs "zenomu-rendo-cli export" on the copy with ZENOMU_PASSWORD set (unless given in
     // env) and the arguments given after the export word.
     CliRun Export(const std::vector<std::string>& args,

@@ -1,8 +1,10 @@
 #include "CliFixture.h"
 #include "data/DataInfoFile.h"
 #include "data/ShareLock.h"
+#include "support/MasterInstallation.h"
 #include "support/OwnerSql.h"
 
+#include <atomic>
 #include <csignal>
 #include <functional>
 #include <sys/wait.h>
@@ -210,6 +212,62 @@ TEST_F(SharedDataRun, ARunWaitsForAnotherInstallationsTakeAndThenFindsItTaken) {
     EXPECT_NE(run.err.find("担当者"), std::string::npos) << run.err;
     EXPECT_EQ(ReadBytes(share / "qdacc.ini"), taken);
     EXPECT_FALSE(fs::exists(DataSet("0006")));
+}
+
+// Two installations of this office start on the shared data set at the same moment: one takes
+// it, the other finds it in use; never both.
+TEST_F(SharedDataRun, TwoInstallationsStartingAtOnceNeverBothTakeTheShare) {
+    const fs::path other = Out("").parent_path().parent_path() / "other";
+    const fs::path otherRoot = CopyAppData(AppData() / "tavrel" / "quendazaimu", other);
+    const fs::path otherSystem = otherRoot / "data" / "qdaccdef.fdb";
+    RelocateDataList(otherSystem, AppData(), other);
+    RelocateDataList(otherSystem, otherRoot / "share", Share("0006").parent_path());
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const auto words = [&](const fs::path& dataSet, const std::string& out) {
+            return std::vector<std::string>{"export", "--data",          dataSet.string(),
+                                            "--out",  Out(out).string(), "--operator",
+                                            "11"};
+        };
+        // Each copy says while it is the one received; never both at once.
+        std::atomic<bool> watching{true};
+        std::atomic<bool> bothHeld{false};
+        std::thread watch([&] {
+            while (watching) {
+                if (ReadDataInfoFile(DataSet("0006") / "qdacc.ini").SHARE_STATUS ==
+                        kShareStatusTaken &&
+                    ReadDataInfoFile(otherRoot / "data" / "0006" / "qdacc.ini").SHARE_STATUS ==
+                        kShareStatusTaken) {
+                    bothHeld = true;
+                }
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+        const pid_t here =
+            Start(words(DataSet("0006"), "here.xml"), {{"ZENOMU_PASSWORD", "demo"}}, {}, "here-");
+        const pid_t there =
+            Start(words(otherRoot / "data" / "0006", "there.xml"),
+                  {{"ZENOMU_PASSWORD", "demo"}, {"ZENOMU_APPDATA", other.string()}}, {}, "there-");
+        const CliRun a = Finish(here, 120s, "here-");
+        const CliRun b = Finish(there, 120s, "there-");
+        watching = false;
+        watch.join();
+        EXPECT_FALSE(bothHeld) << "both installations held the data set at once";
+        // Whichever came second may also find the share given back already and take it then.
+        const int taken = (a.exitCode == 0 ? 1 : 0) + (b.exitCode == 0 ? 1 : 0);
+        EXPECT_GE(taken, 1) << a.err << b.err;
+        for (const CliRun* run : {&a, &b}) {
+            if (run->exitCode != 0) {
+                EXPECT_EQ(run->exitCode, 2) << run->err;
+                EXPECT_NE(run->err.find(kInUse), std::string::npos) << run->err;
+            }
+        }
+        ExpectFree("0006");
+        // What went back is a whole data set that one of them wrote.
+        const std::string back = ReadBytes(Share("0006") / "qdacc.fdb");
+        EXPECT_TRUE(back == ReadBytes(DataSet("0006") / "qdacc.fdb") ||
+                    back == ReadBytes(otherRoot / "data" / "0006" / "qdacc.fdb"));
+    }
 }
 
 // A share this computer may not write (here: made immutable) cannot be locked or marked: the
