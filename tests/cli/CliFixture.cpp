@@ -128,6 +128,13 @@ void CliTest::SetUp() {
 void CliTest::TearDown() {
     std::error_code ignored;
     fs::remove_all(root_, ignored);
+    fs::remove_all(StateHome(), ignored);
+}
+
+fs::path CliTest::StateHome() const {
+    // Beside the copy, not in it: the copy is open to everyone, and the marks of runs need a
+    // folder nobody else can change.
+    return root_.string() + "-state";
 }
 
 fs::path CliTest::DataSet(const std::string& code) const {
@@ -140,8 +147,8 @@ fs::path CliTest::Share(const std::string& code) const {
 
 std::string CliTest::CommandLine(const std::vector<std::string>& words,
                                  const std::map<std::string, std::string>& env) const {
-    std::string line = "env -u ZENOMU_PASSWORD ZENOMU_APPDATA=" + Quoted(AppData()) +
-                       " TEMP=" + Quoted(root_ / "out");
+    std::string line = "env -u ZENOMU_PASSWORD XDG_STATE_HOME=" + Quoted(StateHome()) +
+                       " ZENOMU_APPDATA=" + Quoted(AppData()) + " TEMP=" + Quoted(root_ / "out");
     for (const auto& [key, value] : env) {
         line += " " + key + "=" + Quoted(value);
     }

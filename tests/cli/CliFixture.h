@@ -53,6 +53,9 @@ protected:
     std::filesystem::path Share(const std::string& code) const;
     std::filesystem::path Out(const std::string& name) const { return root_ / "out" / name; }
     std::filesystem::path AppData() const { return root_ / "appdata"; }
+    // The runs' own state folder ($XDG_STATE_HOME): the marks of their logons and shared data
+    // sets stay with the test.
+    std::filesystem::path StateHome() const;
 
     // Runs zenomu-rendo-cli with these words, ZENOMU_APPDATA naming the copy unless env names
     // another folder, and ZENOMU_PASSWORD only when env gives it.
