@@ -1,11 +1,13 @@
 #include "cli/BatchExport.h"
 
+#include "cli/Terminal.h"
 #include "corptax/ExportTarget.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "data/DataSentakuJyoken.h"
 #include "data/DbErrorReport.h"
 #include "data/SharedDataUse.h"
 #include "export/ExportRun.h"
+#include "platform/FileReplace.h"
 #include "platform/StopRequest.h"
 #include "platform/UiPort.h"
 #include "review/IntermediateFile.h"
@@ -140,29 +142,34 @@ public:
 
         MessageRecorder recorder(Ui());
         std::vector<BatchRow> rows;
-        int done = 0;
         for (const TDataSentakuRec& entry : entries) {
-            BatchRow row = RowOf(entry);
+            rows.push_back(RowOf(entry));
+            if (MatchesJyoken(entry, offered)) {
+                planned_.insert(outDirReached_ / rows.back().File.filename());
+            }
+        }
+        int done = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const TDataSentakuRec& entry = entries[i];
+            BatchRow& row = rows[i];
             if (!MatchesJyoken(entry, offered)) {
                 row.Outcome = BatchOutcome::NotOffered;
                 row.Reason = NotOfferedReason(entry, offered, requiredVersion_);
-                rows.push_back(std::move(row));
                 continue;
             }
-            const std::string counter =
-                "[" + std::to_string(++done) + "/" + std::to_string(total) + "] " + row.Code;
+            const std::string counter = "[" + std::to_string(++done) + "/" + std::to_string(total) +
+                                        "] " + Printable(row.Code);
             if (StopRequested()) {
                 row.Outcome = BatchOutcome::Stopped;
                 row.Reason = DbShutdownStarted() ? "not tried: a database failure ended the run"
                                                  : "not tried: the run was stopped";
             } else {
-                progress << counter << ' ' << row.Company << '\n' << std::flush;
+                progress << counter << ' ' << Printable(row.Company) << '\n' << std::flush;
                 Export(entry, row, recorder);
                 progress << counter << ": " << OutcomeWord(row.Outcome)
-                         << (row.Reason.empty() ? "" : ": " + row.Reason) << '\n'
+                         << (row.Reason.empty() ? "" : ": " + Printable(row.Reason)) << '\n'
                          << std::flush;
             }
-            rows.push_back(std::move(row));
         }
         return rows;
     }
@@ -184,14 +191,44 @@ private:
         return row;
     }
 
+    // Why row's file name cannot take its data set's file, when a link there leads out of the
+    // folder or onto a file this batch writes or wrote for another data set; empty otherwise.
+    // The file a name reaches is claimed for the row.
+    std::string LinkRefusal(const BatchRow& row) {
+        fs::path reached;
+        try {
+            reached = fs::weakly_canonical(WriteTarget(row.File));
+        } catch (const fs::filesystem_error& error) {
+            return error.what();
+        }
+        const bool link = fs::is_symlink(fs::symlink_status(row.File));
+        if (link && reached.parent_path() != outDirReached_) {
+            return "the file name is a link that leads out of the output folder, to " +
+                   reached.string();
+        }
+        const fs::path own = outDirReached_ / row.File.filename();
+        if ((link && reached != own && planned_.count(reached) != 0) ||
+            !claimed_.insert(reached).second) {
+            return "the file name is a link to the file of another data set of this run, " +
+                   reached.string();
+        }
+        return {};
+    }
+
     void Export(const TDataSentakuRec& entry, BatchRow& row, MessageRecorder& recorder) {
         context_.SystemDef.DataPath = entry.LocalPath;
+        if (const std::string refusal = LinkRefusal(row); !refusal.empty()) {
+            row.Outcome = BatchOutcome::Refused;
+            row.Reason = refusal;
+            return;
+        }
         if (const auto refusal = ExportTargetRefusal(row.File, context_)) {
             row.Outcome = BatchOutcome::Refused;
             row.Reason = OneLine(*refusal);
             return;
         }
         THojinZeiDataExport exportObject(0, {}, context_.AppInfo);
+        exportObject.RemembersExportFile = false;
         exportObject.ExportFile = row.File.string();
         recorder.Take({});
         try {
@@ -210,11 +247,16 @@ private:
                 return;
             }
         } catch (const EDataSetRefused& refusal) {
-            // A data set this operator has no rights to is one the selection would not offer.
-            row.Outcome = std::string_view(refusal.what()) == kNoDataRightsMessage
-                              ? BatchOutcome::NotOffered
-                              : BatchOutcome::Refused;
-            row.Reason = OneLine(refusal.what());
+            // A data set this operator has no rights to is one the selection would not offer;
+            // one whose database cannot be opened (missing, damaged) failed, whatever the data
+            // page calls it, unless the run was stopped meanwhile.
+            const std::string_view why = refusal.what();
+            const bool stopped = StopRequested() && !DbShutdownStarted();
+            row.Outcome = stopped                            ? BatchOutcome::Stopped
+                          : why == kNoDataRightsMessage      ? BatchOutcome::NotOffered
+                          : why == kDataConnectFailedMessage ? BatchOutcome::Failed
+                                                             : BatchOutcome::Refused;
+            row.Reason = OneLine(stopped ? EStopRequested().what() : refusal.what());
         } catch (const EExportSetupError& error) {
             // Not received: the message shown says why.
             row.Outcome = BatchOutcome::Failed;
@@ -234,6 +276,11 @@ private:
     ExportChoices choices_;
     std::string requiredVersion_;
     std::set<std::string> names_;
+    // The folder as its links resolve; the files of the offered data sets; the files the rows
+    // tried so far reach.
+    fs::path outDirReached_ = fs::weakly_canonical(outDir_);
+    std::set<fs::path> planned_;
+    std::set<fs::path> claimed_;
 };
 
 } // namespace

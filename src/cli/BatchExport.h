@@ -17,7 +17,7 @@ enum class BatchOutcome {
     NotOffered, // the selection does not offer the data set to this export or operator
     Refused,    // the data page turned it down, or its file name was refused
     Stopped,    // the export stopped with a message, or the run was stopped before it
-    Failed,     // the export failed
+    Failed,     // the export failed, or its database could not be opened (missing, damaged)
 };
 
 // What became of one data set of the data list.

@@ -1,5 +1,6 @@
 #include "cli/BatchReport.h"
 
+#include "cli/Terminal.h"
 #include "review/StatementView.h"
 #include "review/TextView.h"
 
@@ -25,8 +26,8 @@ std::string Amount(const std::optional<review::Yen>& amount) {
 
 Cells CellsOf(const BatchRow& row) {
     const bool written = row.Outcome == BatchOutcome::Written;
-    return {row.Code,
-            row.Company,
+    return {Printable(row.Code),
+            Printable(row.Company),
             row.YearFrom.FormatSlashed() + "-" + row.YearTo.FormatSlashed(),
             OutcomeWord(row.Outcome),
             written ? row.File.filename().string() : kNone,
@@ -48,7 +49,7 @@ void PrintCells(const Cells& cells, const std::array<int, kColumns>& widths, std
 void PrintBelow(const std::string& text, std::ostream& out) {
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-        out << kIndent << line << '\n';
+        out << kIndent << Printable(line) << '\n';
     }
 }
 

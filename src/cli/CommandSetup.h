@@ -1,7 +1,9 @@
 #pragma once
 
 #include "data/AppContext.h"
+#include "platform/Secret.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,7 +18,16 @@ void LoadCommandInstallation(AppContext& context, const std::string& appData);
 
 // The operator's password: the one given on the command line, else $ZENOMU_PASSWORD, else asked
 // on the terminal without echo. Without any of them (a script) throws EExportSetupError saying
-// that the password is missing, rather than letting the logon read it as a wrong one.
-std::string OperatorPassword(const std::optional<std::string>& given, std::int32_t opCode);
+// that the password is missing, rather than letting the logon read it as a wrong one. What it
+// was taken from is cleared: given, and the variable's value in this process's environment.
+SecretText OperatorPassword(std::optional<std::string>& given, std::int32_t opCode);
+
+// Overwrites the value of --password in the program's own arguments, which every process
+// listing shows; call before the arguments are parsed from a copy.
+void HidePasswordArgument(int argc, char** argv);
+
+// The option --operator of a command: an operator code as the logon dialog takes it, decimal
+// digits only ("013" is 13; a sign, a base prefix or anything after the digits is refused).
+void AddOperatorOption(CLI::App& command, std::optional<int>& opCode, const std::string& help);
 
 } // namespace zr::cli

@@ -1,14 +1,18 @@
 #include "cli/ConsoleUi.h"
 
+#include "cli/Terminal.h"
+
 #include <algorithm>
 #include <iostream>
 
 namespace zr::cli {
 namespace {
 
+// The message's own line breaks stay; whatever else of the data it names cannot steer the
+// terminal.
 std::string WithLineBreaks(std::string text) {
     std::replace(text.begin(), text.end(), '\r', '\n');
-    return text;
+    return Printable(text, true);
 }
 
 const char* IconWord(MessageIcon icon) {
@@ -31,7 +35,7 @@ MessageAnswer ConsoleUi::ShowMessage(const std::string& text, const std::string&
                                      MessageIcon icon, MessageButtons buttons) {
     std::cerr << IconWord(icon) << ": ";
     if (!caption.empty()) {
-        std::cerr << caption << ": ";
+        std::cerr << Printable(caption) << ": ";
     }
     std::cerr << WithLineBreaks(text) << '\n';
     switch (buttons) {

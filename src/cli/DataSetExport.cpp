@@ -46,15 +46,17 @@ int ExportDataSet(ExportSession& session, TSharedDataUse& shared, const std::str
     std::optional<GiveBackAtEnd> giveBack;
     if (context.EnvKind == EnvKind::StandAlone) {
         context.SystemDef.ShareAutoKeep = 1;
-        std::string savedDataPath = dataPath;
-        if (shared.PrepareForUse(savedDataPath) != kShareDone) {
-            throw EExportSetupError("the data set could not be received from the shared server");
-        }
         // Only a data set kept on the shared server goes back (a damaged one stays, and is
-        // then said to stay).
+        // then said to stay). The give-back is set up before the receive, so that whatever
+        // the receive took goes back however the run ends from there, stopped too.
         TSharePath path;
         if (!shared.ConvertPath(dataPath, path) || path.NETDRIVE == 1) {
             giveBack.emplace(session, shared);
+        }
+        std::string savedDataPath = dataPath;
+        if (shared.PrepareForUse(savedDataPath) != kShareDone) {
+            ThrowIfStopRequested();
+            throw EExportSetupError("the data set could not be received from the shared server");
         }
     }
     session.OpenDataSet(dataPath, exportObject.RequiredVersion);

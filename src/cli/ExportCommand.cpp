@@ -58,13 +58,13 @@ std::string Lines(std::string text) {
 }
 
 int Fail(const std::string& message) {
-    std::cerr << "export: " << Lines(message) << '\n';
+    std::cerr << "export: " << Printable(Lines(message), true) << '\n';
     return kExitFailed;
 }
 
 void PrintSummary(const THojinZeiDataExport& exportObject, const review::ExportSummary& summary) {
     std::cout << "Intermediate file written: " << exportObject.ExportFile << '\n'
-              << "  company:  " << exportObject.CompanyName << '\n'
+              << "  company:  " << Printable(exportObject.CompanyName) << '\n'
               << "  year:     " << exportObject.PeriodStart.FormatSlashed() << " - "
               << exportObject.PeriodEnd.FormatSlashed() << '\n'
               << "  periods:  " << exportObject.ComputedStartPeriod << " - "
@@ -123,20 +123,21 @@ std::string LocalFolderOf(TDataSentakuListCtl& list, const std::string& folder) 
     return folder;
 }
 
-int Export(const ExportArgs& args, AppContext& context) {
+int Export(ExportArgs& args, AppContext& context) {
     const fs::path outFile = fs::absolute(args.out);
     // A server resolves the folder on its own machine; this machine's folders are absolute.
     const std::string folder = args.server.empty() ? fs::absolute(args.data).string() : args.data;
     // Known before the check, which keeps the data set's own files out of the export's reach.
     context.SystemDef.DataPath = folder;
     CheckExportTarget(outFile, context);
-    const std::string password = OperatorPassword(args.password, *args.opCode);
+    SecretText password = OperatorPassword(args.password, *args.opCode);
 
     THojinZeiDataExport exportObject(0, {}, context.AppInfo);
     // Set after construction, which brings back the file of the last run.
     exportObject.ExportFile = outFile.string();
     ExportSession session(context);
-    LogOnForExport(session, *args.opCode, password);
+    LogOnForExport(session, *args.opCode, password.Text());
+    password = SecretText();
     TSharedDataUse shared(session.Dm());
     const std::string dataPath = LocalFolderOf(shared.List(), folder);
     switch (ExportDataSet(session, shared, dataPath, args.choices, exportObject)) {
@@ -151,16 +152,17 @@ int Export(const ExportArgs& args, AppContext& context) {
 }
 
 // Every data set the selection offers, into a folder; made when missing.
-int ExportAllDataSets(const ExportArgs& args, AppContext& context) {
+int ExportAllDataSets(ExportArgs& args, AppContext& context) {
     const fs::path outDir = fs::absolute(args.outDir);
     std::error_code error;
     fs::create_directories(outDir, error);
     if (!fs::is_directory(outDir)) {
         throw EExportSetupError("the output folder " + outDir.string() + " cannot be made");
     }
-    const std::string password = OperatorPassword(args.password, *args.opCode);
+    SecretText password = OperatorPassword(args.password, *args.opCode);
     ExportSession session(context);
-    LogOnForExport(session, *args.opCode, password);
+    LogOnForExport(session, *args.opCode, password.Text());
+    password = SecretText();
     const std::vector<BatchRow> rows = ExportAll(session, outDir, args.choices, std::cerr);
     if (args.json) {
         PrintBatchJson(rows, std::cout);
@@ -170,7 +172,7 @@ int ExportAllDataSets(const ExportArgs& args, AppContext& context) {
     return AllWritten(rows) ? kExitWritten : kExitStopped;
 }
 
-int RunExportCommand(const ExportArgs& args) {
+int RunExportCommand(ExportArgs& args) {
     if (!args.opCode) {
         return Fail("an operator code is needed (--operator)");
     }
@@ -226,7 +228,7 @@ void AddExportCommands(CLI::App& app, int& exitCode) {
     command->add_option("--server", args->server,
                         "Work client/server through this Firebird server (credentials from the "
                         "local settings file's SERVER section)");
-    command->add_option("--operator", args->opCode, "Operator code");
+    AddOperatorOption(*command, args->opCode, "Operator code");
     command->add_option("--password", args->password,
                         "Operator password (visible to other users; prefer $ZENOMU_PASSWORD)");
     command

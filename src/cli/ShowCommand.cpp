@@ -60,7 +60,8 @@ int Show(const ShowArgs& args) {
     const std::vector<review::CheckResult> checks = review::CheckFile(*file);
     const int columns = TerminalColumns();
     if (args.html.empty()) {
-        std::cout << review::RenderText(*file, checks, columns);
+        // Names in the file reach the terminal without their control characters.
+        std::cout << Printable(review::RenderText(*file, checks, columns), true);
     } else {
         try {
             WritePage(args, review::RenderHtml(*file, checks));

@@ -2,6 +2,7 @@
 
 #include "platform/StopRequest.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -18,6 +19,8 @@ namespace {
 // How often a prompt that waits looks whether the command was interrupted: the termination
 // signals go to their watcher, so the wait itself is never broken off.
 constexpr int kStopLookMilliseconds = 100;
+// Far more than the logon takes (16 characters of up to 4 bytes).
+constexpr std::size_t kLineRoom = 1024;
 
 // Gives the terminal its settings back however the read ends.
 class EchoOff {
@@ -61,7 +64,25 @@ int TerminalColumns() {
     return 80;
 }
 
-std::optional<std::string> ReadHiddenLine(const std::string& prompt) {
+std::string Printable(std::string_view text, bool keepLineBreaks) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // C1 controls are U+0080 to U+009F: C2 80 to C2 9F in UTF-8.
+        const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                        (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
+        if ((c < 0x20 && !(keepLineBreaks && c == '\n')) || c == 0x7F || c1) {
+            shown += '?';
+            i += c1 ? 1 : 0;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+
+std::optional<SecretText> ReadHiddenLine(const std::string& prompt) {
     if (!isatty(STDIN_FILENO)) {
         return std::nullopt;
     }
@@ -77,8 +98,15 @@ std::optional<std::string> ReadHiddenLine(const std::string& prompt) {
             ThrowIfStopRequested();
         }
     };
-    // The terminal hands over whole lines: poll says readable once Enter was pressed.
-    std::string line;
+    // The terminal hands over whole lines: poll says readable once Enter was pressed. The line
+    // is read into room made beforehand, so no copy of it is left in memory given back.
+    std::string text;
+    text.reserve(kLineRoom);
+    const struct Wipe {
+        std::string& text;
+        ~Wipe() { ClearSecret(text); }
+    } wipe{text};
+    char buffer[256];
     for (;;) {
         stopIfAsked();
         pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -89,17 +117,21 @@ std::optional<std::string> ReadHiddenLine(const std::string& prompt) {
         if (ready <= 0) {
             continue;
         }
-        char buffer[256];
         const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
         if (got <= 0) {
             // An interrupt may have ended the terminal's input as well.
             stopIfAsked();
             return std::nullopt;
         }
-        line.append(buffer, static_cast<std::size_t>(got));
-        if (const std::size_t end = line.find('\n'); end != std::string::npos) {
-            line.resize(end);
-            return line;
+        const std::size_t room = kLineRoom - text.size();
+        text.append(buffer, std::min(static_cast<std::size_t>(got), room));
+        ::explicit_bzero(buffer, sizeof buffer);
+        if (const std::size_t end = text.find('\n'); end != std::string::npos) {
+            text.resize(end);
+            return SecretText(std::move(text));
+        }
+        if (text.size() == kLineRoom) {
+            return SecretText(std::move(text)); // far too long: the logon says so
         }
     }
 }

@@ -1,10 +1,15 @@
+#include "cli/CommandSetup.h"
 #include "cli/Commands.h"
 #include "cli/ConsoleUi.h"
 #include "fb/Cancel.h"
+#include "platform/Secret.h"
 #include "platform/StopRequest.h"
 #include "platform/TerminationSignals.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,6 +32,14 @@ int main(int argc, char** argv) {
     zr::cli::ConsoleUi console;
     zr::InstallUi(&console);
 
+    // The database password of the settings, and the operator's for the logon, are held from
+    // here on.
+    zr::KeepOutOfCoreDumps();
+    // Parsed from a copy: the listing of processes shows the arguments as they are now.
+    std::vector<std::string> words(argv + 1, argv + argc);
+    std::reverse(words.begin(), words.end());
+    zr::cli::HidePasswordArgument(argc, argv);
+
     CLI::App app{"zenomu-rendo-cli: the export of zenomu-rendo without a window"};
     app.require_subcommand(1);
     int exitCode = 0;
@@ -36,7 +49,8 @@ int main(int argc, char** argv) {
     zr::cli::AddShowCommands(app, exitCode);
 
     try {
-        app.parse(argc, argv);
+        app.name(argv[0]);
+        app.parse(words);
     } catch (const CLI::ParseError& error) {
         // Help and version requests are successes.
         return app.exit(error) == 0 ? 0 : kExitBadUsage;

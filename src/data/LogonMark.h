@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RunMark.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,9 +28,6 @@ public:
 
     // The mark of operator opCode (group × 10000 + code) on the system database databaseName.
     LogonMark(const std::string& databaseName, std::int32_t opCode);
-    ~LogonMark(); // unlocks; the file stays for a later run to judge
-    LogonMark(const LogonMark&) = delete;
-    LogonMark& operator=(const LogonMark&) = delete;
 
     // The registration a mark of this user names when no live process holds it; this object
     // then holds its lock. Empty when there is no such mark or a process holds it.
@@ -37,15 +36,11 @@ public:
     // False when it cannot (no state folder, or another process holds the mark).
     bool Hold(const Registration& registration);
     // Removes the mark: its registration was removed.
-    void Remove();
+    void Remove() { mark_.Remove(); }
 
 private:
-    bool OpenAndLock(bool create);
-    void Close();
-
     std::string databaseName_;
-    std::string path_;
-    int fd_ = -1;
+    RunMark mark_;
 };
 
 } // namespace zr

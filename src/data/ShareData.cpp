@@ -3,8 +3,11 @@
 #include "data/DataInfomation.h"
 #include "data/DataSentakuListCtl.h"
 #include "data/DirOperation.h"
+#include "data/ShareHold.h"
+#include "data/ShareLock.h"
 #include "data/TDM.h"
 #include "platform/FileReplace.h"
+#include "platform/StopRequest.h"
 #include "platform/UiPort.h"
 
 #include <algorithm>
@@ -31,6 +34,13 @@ constexpr const char* kShareAreaGoneMessage =
     "共有サーバー上のデータ領域が削除された可能性があります。\r現在の領域設定情報でデータ領域を作成"
     "します。";
 constexpr const char* kFolderNotCreated = "の作成に失敗しました。";
+constexpr const char* kShareWaiting =
+    "他のコンピュータが共有データを受信または送信しています。終わるまでお待ち下さい…";
+constexpr const char* kReceiveLockFailed =
+    "共有データをロックできないため、共有データの取得を中止します。";
+constexpr const char* kSendLockFailed =
+    "共有データをロックできないため、共有データの自動保管を中止します。\r"
+    "共有データは、このコンピュータで使用中のままです。";
 constexpr const char* kSharePathHeading = "【共有データパス】";
 constexpr const char* kFolderHeading = "【データフォルダ】";
 constexpr const char* kOperatorHeading = "【オペレータ】";
@@ -107,6 +117,15 @@ void Pause(std::chrono::milliseconds pause) {
     std::this_thread::sleep_for(pause);
 }
 
+void SayWaiting() {
+    Ui().SetProgressText(kShareWaiting);
+}
+
+std::string LockFailure(const char* message, const ShareLock& lock) {
+    return lock.Result() == ShareLock::State::Failed ? std::string(message) + "\r" + lock.Failure()
+                                                     : std::string(message);
+}
+
 } // namespace
 
 std::vector<std::string> DataStateLines(const std::string& folder, std::int32_t opCode,
@@ -181,10 +200,30 @@ bool TShareData::RebuildChildren(TDataSentakuRec& entry) {
 }
 
 int TShareData::ListReceive(TDataSentakuRec& entry, bool quiet) {
+    failedUnreachable_ = true;
+    unshownFailure_.clear();
     if (entry.PASNAME.empty() || entry.LocalPath.empty()) {
         return kShareFailed;
     }
     const std::string share = entry.PASNAME;
+    const std::int32_t groupId = dm_.SysDef().GroupId;
+    // The share is judged and taken under its lock, so that no other installation takes it
+    // between the two.
+    const ShareLock lock(share, SayWaiting);
+    if (lock.Result() == ShareLock::State::Busy) {
+        const TDataInfomationRec holder = ReadDataInfoFile(InfoFile(dm_, share));
+        Ui().ShowDataState(kShareInUseMessage, DataStateLines(share, holder.SHARE_OPCODE,
+                                                              holder.SHARE_OPERATOR, groupId));
+        return kShareRefused;
+    }
+    if (lock.Result() == ShareLock::State::Failed) {
+        return Failed(LockFailure(kReceiveLockFailed, lock), quiet);
+    }
+    // Once the share may be taken, the receive runs to its end, the data list included, even
+    // when a stop is requested meanwhile: cut short, it would leave the share taken with
+    // nobody to send it back. The stopped run then gives it back as any run ends.
+    const ReleaseSection completing;
+
     TDataInfomationRec shareRecord;
     const bool readable = TDataInfomation(dm_).ReadIniFile(share, shareRecord) ||
                           entry.ENTTEXT == kEmptyAreaName || entry.ENTTEXT == kNewAreaName;
@@ -200,7 +239,6 @@ int TShareData::ListReceive(TDataSentakuRec& entry, bool quiet) {
     list_.DeleteDataListChildRecord(entry, true);
     entry.Children.clear();
 
-    const std::int32_t groupId = dm_.SysDef().GroupId;
     bool damaged = IsDamaged(shareRecord);
     if (!damaged && IsMergedParent(entry.GASSAN)) {
         damaged = RebuildChildren(entry);
@@ -211,7 +249,8 @@ int TShareData::ListReceive(TDataSentakuRec& entry, bool quiet) {
         return kShareRefused;
     }
 
-    int result = CopyFromShare(share, entry.LocalPath, quiet);
+    bool keptLocal = false;
+    int result = Take(share, entry.LocalPath, quiet, keptLocal);
     if (result == kShareRefused) {
         const TDataInfomationRec holder = ReadDataInfoFile(InfoFile(dm_, share));
         Ui().ShowDataState(
@@ -221,19 +260,31 @@ int TShareData::ListReceive(TDataSentakuRec& entry, bool quiet) {
     entry.KYOYULOCK = result == kShareDone ? 1 : 0;
     list_.UpdateDataListRecord(entry, true, true);
     if (result == kShareDone && IsMergedParent(entry.GASSAN)) {
-        result = ReceiveChildren(entry, quiet);
-    }
-    if (result == kShareFailed) {
-        SetShareStatusQuietly(share, kShareStatusNotTaken);
+        result = ReceiveChildren(entry, quiet, keptLocal);
+        // A set held here before stays held: its copies here may hold changes.
+        if (result != kShareDone && !keptLocal) {
+            GiveUpTake(share, entry.LocalPath);
+        }
+    } else if (result == kShareFailed) {
+        GiveUpTake(share, entry.LocalPath);
     }
     return result;
 }
 
-int TShareData::ReceiveChildren(TDataSentakuRec& entry, bool quiet) {
+void TShareData::GiveUpTake(const std::string& share, const std::string& local) {
+    SetShareStatusQuietly(share, kShareStatusNotTaken);
+    ShareHold::End(share, local);
+}
+
+int TShareData::ReceiveChildren(TDataSentakuRec& entry, bool quiet, bool parentKept) {
     const std::string& dataFile = dm_.DataFileName();
-    for (const fs::path& folder : SubFolders(entry.LocalPath)) {
-        if (HasDataSetFile(folder.string(), dataFile)) {
-            DirOperation(folder.string(), "", DirOp::Delete, false, false);
+    // Children already held here may hold changes not yet sent: only a parent received anew
+    // clears the old copies.
+    if (!parentKept) {
+        for (const fs::path& folder : SubFolders(entry.LocalPath)) {
+            if (HasDataSetFile(folder.string(), dataFile)) {
+                DirOperation(folder.string(), "", DirOp::Delete, false, false);
+            }
         }
     }
     std::vector<TDataSentakuRec*> received;
@@ -243,16 +294,24 @@ int TShareData::ReceiveChildren(TDataSentakuRec& entry, bool quiet) {
         }
         const std::string local = Rebased(child.PASNAME, entry.PASNAME, entry.LocalPath);
         const int copied = CopyFromShare(child.PASNAME, local, quiet);
-        if (copied == kShareFailed) {
-            // Half a merged data set is no use here: give back what was taken.
-            for (TDataSentakuRec* taken : received) {
-                SetShareStatusQuietly(taken->PASNAME, kShareStatusNotTaken);
-                taken->KYOYULOCK = 0;
-                list_.UpdateDataListChildRecord(*taken);
+        if (copied == kShareRefused) {
+            const TDataInfomationRec holder = ReadDataInfoFile(InfoFile(dm_, child.PASNAME));
+            Ui().ShowDataState(IsDamaged(holder) ? kShareDamagedMessage : kShareInUseMessage,
+                               DataStateLines(child.PASNAME, holder.SHARE_OPCODE,
+                                              holder.SHARE_OPERATOR, dm_.SysDef().GroupId));
+        }
+        if (copied != kShareDone) {
+            if (!parentKept) {
+                // Half a merged data set is no use here: give back what was taken.
+                for (TDataSentakuRec* taken : received) {
+                    GiveUpTake(taken->PASNAME, taken->LocalPath);
+                    taken->KYOYULOCK = 0;
+                    list_.UpdateDataListChildRecord(*taken);
+                }
+                entry.KYOYULOCK = 0;
+                list_.UpdateDataListRecord(entry, true, true);
             }
-            entry.KYOYULOCK = 0;
-            list_.UpdateDataListRecord(entry, true, true);
-            return kShareFailed;
+            return copied;
         }
         child.LocalPath = local;
         child.KYOYULOCK = entry.KYOYULOCK;
@@ -264,6 +323,14 @@ int TShareData::ReceiveChildren(TDataSentakuRec& entry, bool quiet) {
 
 int TShareData::ListSend(TDataSentakuRec& entry, bool quiet) {
     if (entry.PASNAME.empty() || entry.LocalPath.empty()) {
+        return kShareFailed;
+    }
+    // Held for the whole send: another installation receives the share only once all of it is
+    // back.
+    const ShareLock lock(entry.PASNAME, SayWaiting);
+    if (lock.Result() == ShareLock::State::Busy || lock.Result() == ShareLock::State::Failed) {
+        Ui().ShowMessage(LockFailure(kSendLockFailed, lock), "", MessageIcon::Warning,
+                         MessageButtons::Ok);
         return kShareFailed;
     }
     if (CopyToShare(entry.PASNAME, entry.LocalPath, quiet) != kShareDone) {
@@ -281,6 +348,8 @@ int TShareData::ListSend(TDataSentakuRec& entry, bool quiet) {
             TDataInfomation info(dm_);
             SetShareStatusQuietly(entry.PASNAME, kShareStatusTaken);
             info.SetShareStatus(entry.LocalPath, kShareStatusTaken);
+            ShareHold::Begin(entry.PASNAME, entry.LocalPath, dm_.SysDef().OpCode);
+            ShareHold::Taken(entry.PASNAME, entry.LocalPath, InfoFile(dm_, entry.PASNAME));
             return kShareFailed;
         }
         sent.push_back(fs::path(child.PASNAME).lexically_normal());
@@ -302,18 +371,38 @@ int TShareData::ListSend(TDataSentakuRec& entry, bool quiet) {
 }
 
 int TShareData::CopyFromShare(const std::string& share, const std::string& local, bool quiet) {
+    bool keptLocal = false;
+    return Take(share, local, quiet, keptLocal);
+}
+
+int TShareData::Failed(const std::string& text, bool quiet) {
+    failedUnreachable_ = false;
+    if (quiet) {
+        unshownFailure_ = text;
+    } else {
+        Ui().ShowMessage(text, "", MessageIcon::Warning, MessageButtons::Ok);
+    }
+    return kShareFailed;
+}
+
+int TShareData::Take(const std::string& share, const std::string& local, bool quiet,
+                     bool& keptLocal) {
+    keptLocal = false;
     if (share.empty() || local.empty()) {
         return kShareFailed;
+    }
+    const ShareLock lock(share, SayWaiting);
+    if (lock.Result() == ShareLock::State::Busy) {
+        return kShareRefused;
+    }
+    if (lock.Result() == ShareLock::State::Failed) {
+        return Failed(LockFailure(kReceiveLockFailed, lock), quiet);
     }
     std::error_code error;
     const bool localExisted = fs::is_directory(local, error);
     fs::create_directories(local, error);
     if (!fs::is_directory(local, error)) {
-        if (!quiet) {
-            Ui().ShowMessage("\"" + local + "\"" + kFolderNotCreated, "", MessageIcon::Warning,
-                             MessageButtons::Ok);
-        }
-        return kShareFailed;
+        return Failed("\"" + local + "\"" + kFolderNotCreated, quiet);
     }
     const auto giveUp = [&](int result) {
         if (!localExisted) {
@@ -321,49 +410,79 @@ int TShareData::CopyFromShare(const std::string& share, const std::string& local
         }
         return result;
     };
+    try {
+        const fs::path shareInfo = InfoFile(dm_, share);
+        const TDataInfomationRec shareRecord = ReadDataInfoFile(shareInfo);
+        const bool shareThere = fs::is_directory(share, error);
+        if (IsDamaged(shareRecord)) {
+            if (!quiet) {
+                throw std::runtime_error(kShareDamagedMessage);
+            }
+            return giveUp(kShareRefused);
+        }
+        const std::string& dataFile = dm_.DataFileName();
+        if (shareRecord.SHARE_STATUS == kShareStatusTaken) {
+            if (!shareThere && !quiet) {
+                throw std::runtime_error(kShareUnreachableRaised);
+            }
+            if (!shareThere ||
+                !ShareHold::IsOurs(share, local, shareInfo.string(), shareRecord.SHARE_OPCODE)) {
+                // Somebody else is changing it: nothing is copied, so that a local copy that
+                // may be newer than the share's is never overwritten by it.
+                return giveUp(kShareRefused);
+            }
+            // Taken by this installation already. Its copy here is the one to go on with: it
+            // may hold changes the share has not seen.
+            if (HasDataSetFile(local, dataFile) &&
+                ReadDataInfoFile(InfoFile(dm_, local)).SHARE_STATUS == kShareStatusTaken) {
+                keptLocal = true;
+                return kShareDone;
+            }
+        }
+        if (!shareThere) {
+            if (!quiet) {
+                throw std::runtime_error(kShareUnreachableRaised);
+            }
+            return giveUp(kShareFailed);
+        }
 
-    const fs::path shareInfo = InfoFile(dm_, share);
-    const TDataInfomationRec shareRecord = ReadDataInfoFile(shareInfo);
-    const bool shareThere = fs::is_directory(share, error);
-    if (IsDamaged(shareRecord)) {
-        if (!quiet) {
-            throw std::runtime_error(kShareDamagedMessage);
+        const SavedInfoFile shareBefore(shareInfo);
+        ShareHold::Begin(share, local, dm_.SysDef().OpCode);
+        TDataInfomation info(dm_);
+        try {
+            info.SetStatus(share, kDataStatusTransfer);
+            if (!DirCopyDataSetFiles(share, local, dataFile)) {
+                failedUnreachable_ = false; // the copy said why
+                shareBefore.Restore();
+                ShareHold::End(share, local);
+                return giveUp(kShareFailed);
+            }
+            Pause(kAfterReceivePause);
+            info.SetStatus(local, kDataStatusClosed);
+            info.SetStatus(share, kDataStatusClosed);
+            info.SetShareStatus(local, kShareStatusTaken);
+            info.SetShareStatus(share, kShareStatusTaken);
+        } catch (...) {
+            shareBefore.Restore();
+            ShareHold::End(share, local);
+            throw;
         }
-        return giveUp(kShareRefused);
+        ShareHold::Taken(share, local, shareInfo.string());
+        return kShareDone;
+    } catch (...) {
+        giveUp(kShareFailed);
+        throw;
     }
-    const std::string& dataFile = dm_.DataFileName();
-    if (shareRecord.SHARE_STATUS == kShareStatusTaken) {
-        // Somebody else is changing it: nothing is copied, so that a local copy that may be
-        // newer than the share's is never overwritten by it.
-        if (!shareThere && !quiet) {
-            throw std::runtime_error(kShareUnreachableRaised);
-        }
-        return giveUp(kShareRefused);
-    }
-    if (!shareThere) {
-        if (!quiet) {
-            throw std::runtime_error(kShareUnreachableRaised);
-        }
-        return giveUp(kShareFailed);
-    }
-
-    const SavedInfoFile shareBefore(shareInfo);
-    TDataInfomation info(dm_);
-    info.SetStatus(share, kDataStatusTransfer);
-    if (!DirCopyDataSetFiles(share, local, dataFile)) {
-        shareBefore.Restore();
-        return giveUp(kShareFailed);
-    }
-    Pause(kAfterReceivePause);
-    info.SetStatus(local, kDataStatusClosed);
-    info.SetStatus(share, kDataStatusClosed);
-    info.SetShareStatus(local, kShareStatusTaken);
-    info.SetShareStatus(share, kShareStatusTaken);
-    return kShareDone;
 }
 
 int TShareData::CopyToShare(const std::string& share, const std::string& local, bool quiet) {
     if (share.empty() || local.empty()) {
+        return kShareFailed;
+    }
+    const ShareLock lock(share, SayWaiting);
+    if (lock.Result() == ShareLock::State::Busy || lock.Result() == ShareLock::State::Failed) {
+        Ui().ShowMessage(LockFailure(kSendLockFailed, lock), "", MessageIcon::Warning,
+                         MessageButtons::Ok);
         return kShareFailed;
     }
     const fs::path shareInfo = InfoFile(dm_, share);
@@ -402,6 +521,7 @@ int TShareData::CopyToShare(const std::string& share, const std::string& local, 
     }
     info.SetStatus(local, kDataStatusClosed);
     info.SetStatus(share, kDataStatusClosed);
+    ShareHold::End(share, local);
     return kShareDone;
 }
 

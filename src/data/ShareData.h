@@ -29,9 +29,11 @@ std::vector<std::string> DataStateLines(const std::string& folder, std::int32_t 
                                         const std::string& opName, std::int32_t groupId);
 
 // Receiving a data set from the shared server into its local working folder and sending it back
-// (stand-alone work). The share's information file is the only coordination between
-// installations: STATUS 7 while a copy runs, SHARE_STATUS 2 while an installation holds the data
-// set. Copies never leave a half data set: see DirCopyDataSetFiles.
+// (stand-alone work). The share's information file tells installations who has the data set:
+// STATUS 7 while a copy runs, SHARE_STATUS 2 while an installation holds it; each checks and
+// writes it under the share's lock (ShareLock), so no two take it at once. Copies never leave a
+// half data set: see DirCopyDataSetFiles. A receive, once it may take the share, runs to its
+// end even when a stop is requested (its caller gives back what it took).
 class TShareData {
 public:
     TShareData(TDM& dm, TDataSentakuListCtl& list) : dm_(dm), list_(list) {}
@@ -45,20 +47,33 @@ public:
 
     // Copies the share's data set into the local folder and marks both: kShareDone,
     // kShareFailed (nothing changed in either place), kShareRefused (taken by somebody, or
-    // damaged). Not quiet, a damaged or vanished share raises std::runtime_error with its text.
+    // damaged). A share this installation holds already (ShareHold) is not copied again: the
+    // copy here goes on. Not quiet, a damaged or vanished share raises std::runtime_error with
+    // its text.
     int CopyFromShare(const std::string& share, const std::string& local, bool quiet);
     // Copies the local data set back onto the share and marks both as not taken: kShareDone, or
     // kShareFailed with both places as they were.
     int CopyToShare(const std::string& share, const std::string& local, bool quiet);
 
+    // How the last receive that gave kShareFailed failed: true when the share could not be
+    // reached (its server, its connection or its area gone), which is for the caller to say;
+    // otherwise the failure was said already or, quiet, UnshownFailure() says it.
+    bool FailedUnreachable() const { return failedUnreachable_; }
+    const std::string& UnshownFailure() const { return unshownFailure_; }
+
 private:
     void RefreshFromShare(TDataSentakuRec& entry, const TDataInfomationRec& share);
     bool RebuildChildren(TDataSentakuRec& entry);
-    int ReceiveChildren(TDataSentakuRec& entry, bool quiet);
+    int ReceiveChildren(TDataSentakuRec& entry, bool quiet, bool parentKept);
+    int Take(const std::string& share, const std::string& local, bool quiet, bool& keptLocal);
+    int Failed(const std::string& text, bool quiet);
+    void GiveUpTake(const std::string& share, const std::string& local);
     void SetShareStatusQuietly(const std::string& folder, std::uint8_t status);
 
     TDM& dm_;
     TDataSentakuListCtl& list_;
+    bool failedUnreachable_ = true;
+    std::string unshownFailure_;
 };
 
 } // namespace zr

@@ -1,6 +1,7 @@
 #include "data/SharedDataUse.h"
 
 #include "data/TDM.h"
+#include "platform/StopRequest.h"
 #include "platform/UiPort.h"
 
 #include <exception>
@@ -73,16 +74,20 @@ int TSharedDataUse::PrepareForUse(std::string& savedDataPath) {
         return kShareFailed;
     }
     TDataSentakuRec entry;
+    TShareData transfer(dm_, list_);
     int result = kShareFailed;
     {
         Progress progress(kReceiving);
         try {
             if (list_.FillEntryForFolder(sys.DataPath, entry)) {
-                result = TShareData(dm_, list_).ListReceive(entry, true);
+                result = transfer.ListReceive(entry, true);
             }
         } catch (const std::exception& error) {
             progress.Close();
-            Warn(error.what());
+            // A stopped run says so itself.
+            if (!StopRequested()) {
+                Warn(error.what());
+            }
             return kShareFailed;
         }
     }
@@ -98,6 +103,12 @@ int TSharedDataUse::PrepareForUse(std::string& savedDataPath) {
     // The folder keeps its case: this file system tells upper from lower case.
     if (!entry.LocalPath.empty()) {
         savedDataPath = entry.LocalPath;
+    }
+    if (!transfer.FailedUnreachable()) {
+        if (!transfer.UnshownFailure().empty()) {
+            Warn(transfer.UnshownFailure());
+        }
+        return kShareFailed;
     }
     Inform(std::string(kShareUnreachableMessage) + "\r" + kSharePathLabel +
            (entry.PASNAME.empty() ? path.ShareFolder : entry.PASNAME));

@@ -61,6 +61,8 @@ TComDataExport::TComDataExport(int launchFunctionId, std::string exportFile,
     ConnectedProgramVer = kConnectedProgramVer;
     RequiredVersion = kRequiredVersion;
     ExportFile = std::move(exportFile);
+    // A launching application names the file itself; only a direct start remembers it.
+    RemembersExportFile = launchFunctionId == 0;
 
     LoadSettings();
 }
@@ -101,8 +103,7 @@ void TComDataExport::LoadSettings() {
     const IniFile ini(SettingsFile());
     DataFolder = ini.ReadString(kSettingsSection, kDataKey);
     CompanyName = ini.ReadString(kSettingsSection, kCompanyKey);
-    // A launching application names the file itself; only a direct start remembers it.
-    if (LaunchFunctionId == 0) {
+    if (RemembersExportFile) {
         ExportFile = ini.ReadString(kSettingsSection, kExportFileKey);
     }
 }
@@ -111,7 +112,7 @@ void TComDataExport::SaveSettings() const {
     IniFile ini(SettingsFile());
     ini.WriteString(kSettingsSection, kDataKey, DataFolder);
     ini.WriteString(kSettingsSection, kCompanyKey, CompanyName);
-    if (LaunchFunctionId == 0) {
+    if (RemembersExportFile) {
         ini.WriteString(kSettingsSection, kExportFileKey, ExportFile);
     }
     ini.UpdateFile();

@@ -67,6 +67,11 @@ public:
     int DataKind = 0; // 1 corporation, 2 individual, 3 medical corporation
     int BusinessKind = 0;
     std::string ExportFile;
+    // Whether ExportFile is the wizard's remembered file: read at construction and written
+    // back with the settings. Not when a launching application names the file, nor for a run
+    // that writes files of its own naming (a batch), which must not change what the wizard
+    // offers next.
+    bool RemembersExportFile = true;
     int SelectionKind = 1;
 
 private:

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <iconv.h>
 #include <libxml/encoding.h>
+#include <libxml/globals.h>
+#include <libxml/xmlerror.h>
 #include <mutex>
 #include <stdexcept>
 
@@ -72,6 +74,11 @@ int Utf8ToCp932(unsigned char* out, int* outlen, const unsigned char* in, int* i
     return converter.Convert(out, outlen, in, inlen);
 }
 
+// libxml2 prints what it finds wrong (bytes that are no CP932, a file cut off) straight to
+// standard error, past the program's own message; its callers read the same from its return
+// values and its last error, and say it once in their own words.
+void Unprinted(void* /*context*/, const char* /*format*/, ...) {}
+
 } // namespace
 
 void RegisterCp932XmlEncoding() {
@@ -83,6 +90,8 @@ void RegisterCp932XmlEncoding() {
         // libxml2 keeps the handler (registered under the upper-case name) and looks it up
         // before its built-in and iconv encodings.
         xmlNewCharEncodingHandler(kShiftJisEncoding, Cp932ToUtf8, Utf8ToCp932);
+        xmlSetGenericErrorFunc(nullptr, Unprinted);
+        xmlThrDefSetGenericErrorFunc(nullptr, Unprinted);
     });
 }
 

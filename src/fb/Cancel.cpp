@@ -21,15 +21,18 @@ std::vector<Firebird::IAttachment*>& CancelList() {
 } // namespace
 
 void CancelRunningOperations() {
-    const std::lock_guard lock(listMutex);
-    for (Firebird::IAttachment* attachment : CancelList()) {
-        try {
-            Status status;
-            attachment->cancelOperation(&status, fb_cancel_raise);
-        } catch (const Error&) {
-            // Nothing is running on it, or it is going away: nothing to cancel.
+    // A release under way (the data set sent back, the logon removed) runs to its end.
+    CancelUnlessReleasing([] {
+        const std::lock_guard lock(listMutex);
+        for (Firebird::IAttachment* attachment : CancelList()) {
+            try {
+                Status status;
+                attachment->cancelOperation(&status, fb_cancel_raise);
+            } catch (const Error&) {
+                // Nothing is running on it, or it is going away: nothing to cancel.
+            }
         }
-    }
+    });
 }
 
 void JoinCancelList(Firebird::IAttachment* attachment) {

@@ -9,7 +9,8 @@ namespace zr::fb {
 // Makes the database work under way in this process give up: every open attachment is asked to
 // cancel its running statement, which then fails with codes::kCancelled. Together with
 // RequestStop() (platform/StopRequest.h), after which no new statement starts outside a
-// ReleaseSection, the work unwinds at once. Safe from any thread, including a signal watcher.
+// ReleaseSection, the work unwinds at once. Nothing is cancelled while a ReleaseSection is
+// active. Safe from any thread, including a signal watcher.
 void CancelRunningOperations();
 
 // The attachments CancelRunningOperations reaches; Connection keeps the list. An attachment is

@@ -19,29 +19,25 @@ namespace {
 
 // The embedded engine keeps its lock tables in FIREBIRD_LOCK, by default /tmp/firebird, which
 // belongs to the firebird group; an ordinary user could not open any database. Unless the
-// caller chose a folder, use one only this user controls: anyone who could make or change it
-// could stop every export or have the engine change files through links planted in it. An
-// account without a session or home folder it can write gets one in the temp folder, made and
-// checked the same way.
+// caller chose a folder, use one only this user controls, below the user's runtime folder:
+// anyone who could make or change it could stop every export or have the engine change files
+// through links planted in it. Every process of the user must find the same folder, so a name
+// in the temp folder would be one another account could take first: an account without a
+// runtime folder or a home it can write is refused, saying what to set.
 void PrepareLockFolder() {
     if (std::getenv("FIREBIRD_LOCK") != nullptr) {
         return;
     }
-    const std::filesystem::path candidates[] = {
-        UserRuntimeDir() / "zenomu-rendo" / "firebird-lock",
-        RuntimeDir() / ("zenomu-rendo-" + std::to_string(::geteuid())) / "firebird-lock",
-    };
-    std::string refused;
-    for (const std::filesystem::path& candidate : candidates) {
-        try {
-            const std::filesystem::path folder = EnsurePrivateFolder(candidate);
-            ::setenv("FIREBIRD_LOCK", folder.c_str(), 1);
-            return;
-        } catch (const std::runtime_error& error) {
-            refused += refused.empty() ? error.what() : std::string("; ") + error.what();
-        }
+    try {
+        const std::filesystem::path folder =
+            EnsurePrivateFolder(UserRuntimeDir() / "zenomu-rendo" / "firebird-lock");
+        ::setenv("FIREBIRD_LOCK", folder.c_str(), 1);
+    } catch (const std::runtime_error& error) {
+        throw Error(std::string("The database engine has no lock folder of this user's (") +
+                    error.what() +
+                    "). Set XDG_RUNTIME_DIR, or FIREBIRD_LOCK, to a folder only this user can "
+                    "write, or give the account a home folder it can write.");
     }
-    throw Error("The database engine has no lock folder: " + refused);
 }
 
 // The client library turns file names between UTF-8 and the character set of the locale. The

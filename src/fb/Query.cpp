@@ -44,6 +44,15 @@ bool IsSelect(unsigned statementType) {
 // The input message: each parameter is described with the type of the value bound to it, so
 // the server converts to the column's type as it would a literal.
 struct InputMessage {
+    InputMessage() = default;
+    InputMessage(InputMessage&&) = default;
+    // Its texts may hold a password.
+    ~InputMessage() {
+        if (!buffer.empty()) {
+            ::explicit_bzero(buffer.data(), buffer.size());
+        }
+    }
+
     Released<Firebird::IMessageMetadata> meta{nullptr};
     std::vector<unsigned char> buffer;
 };
@@ -159,6 +168,7 @@ void QueryState::Set(std::string_view name, ParamValue value) {
     bool found = false;
     for (std::size_t i = 0; i < paramNames.size(); ++i) {
         if (SameName(paramNames[i], name)) {
+            ClearSecret(params[i].bytes);
             params[i] = value;
             found = true;
         }

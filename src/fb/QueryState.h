@@ -2,13 +2,22 @@
 
 #include "fb/Query.h"
 #include "fb/Status.h"
+#include "platform/Secret.h"
 
 #include <firebird/Interface.h>
 
 namespace zr::fb {
 
-// A bound parameter value, kept in the form it goes to the server.
+// A bound parameter value, kept in the form it goes to the server. A text may be a password:
+// its bytes are cleared when it goes.
 struct ParamValue {
+    ParamValue() = default;
+    ParamValue(const ParamValue&) = default;
+    ParamValue(ParamValue&&) = default;
+    ParamValue& operator=(const ParamValue&) = default;
+    ParamValue& operator=(ParamValue&&) = default;
+    ~ParamValue() { ClearSecret(bytes); }
+
     enum class Kind { Null, Text, Integer, Double, Date, Timestamp };
     Kind kind = Kind::Null;
     std::string bytes;        // Text: CP932 or raw bytes

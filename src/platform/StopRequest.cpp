@@ -1,12 +1,17 @@
 #include "platform/StopRequest.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace zr {
 namespace {
 
 std::atomic<bool> stopRequested{false};
 thread_local int releaseDepth = 0;
+// Sections active on all threads, and the gate that keeps them from beginning while a cancel
+// goes out.
+std::mutex releaseGate;
+int releasesActive = 0;
 
 } // namespace
 
@@ -31,15 +36,26 @@ void ClearStopRequest() {
 EStopRequested::EStopRequested() : std::runtime_error("the run was stopped before it ended") {}
 
 ReleaseSection::ReleaseSection() {
+    const std::lock_guard lock(releaseGate);
     ++releaseDepth;
+    ++releasesActive;
 }
 
 ReleaseSection::~ReleaseSection() {
+    const std::lock_guard lock(releaseGate);
     --releaseDepth;
+    --releasesActive;
 }
 
 bool ReleaseSection::Active() {
     return releaseDepth > 0;
+}
+
+void CancelUnlessReleasing(const std::function<void()>& cancel) {
+    const std::lock_guard lock(releaseGate);
+    if (releasesActive == 0) {
+        cancel();
+    }
 }
 
 } // namespace zr

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 
 namespace zr {
@@ -22,8 +23,9 @@ public:
 };
 
 // What runs inside one on this thread runs even after a stop was requested: releasing what the
-// stopped work held (the logon registration, the data set, temporary files) must not be
-// stopped too.
+// stopped work held (the logon registration, the data set, temporary files), and a step that
+// must not be left half done, must not be stopped too. While one is active on any thread the
+// database work is not cancelled either (CancelUnlessReleasing).
 class ReleaseSection {
 public:
     ReleaseSection();
@@ -33,5 +35,9 @@ public:
     // Whether the calling thread is inside one.
     static bool Active();
 };
+
+// Runs cancel (what makes the work under way give up at once) unless a ReleaseSection is
+// active on some thread; no section begins while cancel runs, so none is cut short by it.
+void CancelUnlessReleasing(const std::function<void()>& cancel);
 
 } // namespace zr

@@ -2,6 +2,7 @@
 
 #include "CliFixture.h"
 #include "data/DataInfoFile.h"
+#include "platform/IniFile.h"
 #include "support/ServerListening.h"
 
 #include <fstream>
@@ -99,6 +100,7 @@ TEST_F(BatchExportTest, ADataSetThatFailsLeavesTheOthersAndEveryEarlierFile) {
     ASSERT_FALSE(lastYear.empty());
 
     GarbleDatabase(DataSet("0003") / "qdacc.fdb");
+    fs::remove(DataSet("0002") / "qdacc.fdb");
     // Someone's notes under the name of 0001's file are no intermediate file: kept.
     WriteBytes(foreignFile, "notes\n");
     // Another installation holds the shared data set 0006.
@@ -107,8 +109,9 @@ TEST_F(BatchExportTest, ADataSetThatFailsLeavesTheOthersAndEveryEarlierFile) {
     EXPECT_EQ(run.exitCode, kSomeNotWritten) << run.out << run.err;
 
     // The table names each, with why, and counts what was written.
+    // A database that is damaged or gone failed: nothing turned it down.
     const std::vector<std::pair<std::string, std::string>> notWritten = {
-        {"0001", "refused"}, {"0003", "refused"}, {"0006", "failed"}};
+        {"0001", "refused"}, {"0002", "failed"}, {"0003", "failed"}, {"0006", "failed"}};
     for (const auto& [code, result] : notWritten) {
         const std::size_t row = run.out.find("\n" + code + " ");
         ASSERT_NE(row, std::string::npos) << run.out;
@@ -118,7 +121,7 @@ TEST_F(BatchExportTest, ADataSetThatFailsLeavesTheOthersAndEveryEarlierFile) {
     EXPECT_NE(run.out.find("データの接続に失敗しました。"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(foreignFile.filename().string()), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("共有データは現在使用されています。"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("2 of 5 data sets written"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1 of 5 data sets written"), std::string::npos) << run.out;
 
     EXPECT_EQ(ReadBytes(foreignFile), "notes\n");
     EXPECT_EQ(ReadBytes(damagedFile), lastYear);
@@ -129,6 +132,53 @@ TEST_F(BatchExportTest, ADataSetThatFailsLeavesTheOthersAndEveryEarlierFile) {
     // The shared data set after the failed ones still went back; the held one stays held.
     EXPECT_EQ(ReadDataInfoFile(Share("0007") / "qdacc.ini").SHARE_STATUS, kShareStatusNotTaken);
     EXPECT_EQ(ReadDataInfoFile(Share("0006") / "qdacc.ini").SHARE_STATUS, kShareStatusTaken);
+}
+
+// A link among the files never makes one data set's file another's, nor writes outside the
+// folder.
+TEST_F(BatchExportTest, NeverFollowsALinkOutOfTheFolderOrOntoAnotherDataSetsFile) {
+    const auto first = Rows(Batch({"--json"}));
+    const fs::path file1 = first.at("0001").at("file").get<std::string>();
+    const fs::path file2 = first.at("0002").at("file").get<std::string>();
+    const fs::path file3 = first.at("0003").at("file").get<std::string>();
+    const std::string statements2 = ReadBytes(file2);
+    for (const fs::path& file : {file1, file2, file3}) {
+        fs::remove(file);
+    }
+    WriteBytes(Out("outside.xml"), "outside\n");
+    fs::create_symlink(file2.filename(), file1);
+    fs::create_symlink(Out("outside.xml"), file3);
+
+    const CliRun run = Batch({"--json"});
+    EXPECT_EQ(run.exitCode, kSomeNotWritten) << run.out << run.err;
+    const auto rows = Rows(run);
+    EXPECT_EQ(rows.at("0001").at("result"), "refused");
+    EXPECT_NE(rows.at("0001").at("reason").get<std::string>().find("another data set"),
+              std::string::npos);
+    EXPECT_EQ(rows.at("0003").at("result"), "refused");
+    EXPECT_NE(rows.at("0003").at("reason").get<std::string>().find("out of the output folder"),
+              std::string::npos);
+    EXPECT_EQ(rows.at("0002").at("result"), "written");
+    EXPECT_TRUE(ReadBytes(file2) == statements2);
+    EXPECT_EQ(ReadBytes(Out("outside.xml")), "outside\n");
+    EXPECT_TRUE(fs::is_symlink(file1));
+    EXPECT_TRUE(fs::is_symlink(file3));
+}
+
+// The wizard offers the file its user wrote last; a batch of files named by data set is not
+// that.
+TEST_F(BatchExportTest, LeavesTheWizardsRememberedFileAlone) {
+    const fs::path settings = AppData() / "tavrel" / "quendazaimu" / "ini" / "Zenomu.ini";
+    {
+        IniFile ini(settings);
+        ini.WriteString("HOJINZEI", "EXPORTFILE", "/home/taro/申告/ゼノム.xml");
+        ini.UpdateFile();
+    }
+    ASSERT_EQ(Batch().exitCode, kAllWritten);
+    EXPECT_EQ(IniFile(settings).ReadString("HOJINZEI", "EXPORTFILE"), "/home/taro/申告/ゼノム.xml");
+    // The export of one data set is the wizard's run without a window: it remembers its file.
+    ASSERT_EQ(ExportAs("0001", "single.xml").exitCode, 0);
+    EXPECT_EQ(IniFile(settings).ReadString("HOJINZEI", "EXPORTFILE"), Out("single.xml").string());
 }
 
 TEST_F(BatchExportTest, NothingStartsWithoutALogonOrAPlaceForTheFiles) {

@@ -128,6 +128,13 @@ void CliTest::SetUp() {
 void CliTest::TearDown() {
     std::error_code ignored;
     fs::remove_all(root_, ignored);
+    fs::remove_all(StateHome(), ignored);
+}
+
+fs::path CliTest::StateHome() const {
+    // Beside the copy, not in it: the copy is open to everyone, and the marks of runs need a
+    // folder nobody else can change.
+    return root_.string() + "-state";
 }
 
 fs::path CliTest::DataSet(const std::string& code) const {
@@ -140,8 +147,8 @@ fs::path CliTest::Share(const std::string& code) const {
 
 std::string CliTest::CommandLine(const std::vector<std::string>& words,
                                  const std::map<std::string, std::string>& env) const {
-    std::string line = "env -u ZENOMU_PASSWORD ZENOMU_APPDATA=" + Quoted(AppData()) +
-                       " TEMP=" + Quoted(root_ / "out");
+    std::string line = "env -u ZENOMU_PASSWORD XDG_STATE_HOME=" + Quoted(StateHome()) +
+                       " ZENOMU_APPDATA=" + Quoted(AppData()) + " TEMP=" + Quoted(root_ / "out");
     for (const auto& [key, value] : env) {
         line += " " + key + "=" + Quoted(value);
     }
@@ -171,10 +178,12 @@ CliRun CliTest::RunOnTerminal(const std::vector<std::string>& words, const std::
 }
 
 pid_t CliTest::Start(const std::vector<std::string>& words,
-                     const std::map<std::string, std::string>& env) {
+                     const std::map<std::string, std::string>& env, const std::string& shellPrefix,
+                     const std::string& outputs) {
     // The shell and env replace themselves, so the child's id ends up the command's.
-    const std::string line = "exec " + CommandLine(words, env) + " >" + Quoted(root_ / "stdout") +
-                             " 2>" + Quoted(root_ / "stderr");
+    const std::string line = shellPrefix + "exec " + CommandLine(words, env) + " >" +
+                             Quoted(root_ / (outputs + "stdout")) + " 2>" +
+                             Quoted(root_ / (outputs + "stderr"));
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
@@ -186,7 +195,11 @@ pid_t CliTest::Start(const std::vector<std::string>& words,
     return pid;
 }
 
-CliRun CliTest::Finish(pid_t pid, std::chrono::seconds timeout) {
+std::string CliTest::StartedErr(const std::string& outputs) const {
+    return ReadBytes(root_ / (outputs + "stderr"));
+}
+
+CliRun CliTest::Finish(pid_t pid, std::chrono::seconds timeout, const std::string& outputs) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
@@ -200,8 +213,8 @@ CliRun CliTest::Finish(pid_t pid, std::chrono::seconds timeout) {
     CliRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    run.out = ReadBytes(root_ / "stdout");
-    run.err = ReadBytes(root_ / "stderr");
+    run.out = ReadBytes(root_ / (outputs + "stdout"));
+    run.err = ReadBytes(root_ / (outputs + "stderr"));
     return run;
 }
 

@@ -53,6 +53,9 @@ protected:
     std::filesystem::path Share(const std::string& code) const;
     std::filesystem::path Out(const std::string& name) const { return root_ / "out" / name; }
     std::filesystem::path AppData() const { return root_ / "appdata"; }
+    // The runs' own state folder ($XDG_STATE_HOME): the marks of their logons and shared data
+    // sets stay with the test.
+    std::filesystem::path StateHome() const;
 
     // Runs zenomu-rendo-cli with these words, ZENOMU_APPDATA naming the copy unless env names
     // another folder, and ZENOMU_PASSWORD only when env gives it.
@@ -64,10 +67,15 @@ protected:
                          const std::map<std::string, std::string>& env = {});
     // Starts what Run runs without waiting for it; its output goes to the files OutputsOf
     // names. Returns the process id of zenomu-rendo-cli itself.
+    // shellPrefix runs in the shell before it (a limit, a folder to work in); processes that run
+    // at once each have an outputs name of their own.
     pid_t Start(const std::vector<std::string>& words,
-                const std::map<std::string, std::string>& env = {});
+                const std::map<std::string, std::string>& env = {},
+                const std::string& shellPrefix = {}, const std::string& outputs = {});
+    // What a started process has written to its standard error so far.
+    std::string StartedErr(const std::string& outputs = {}) const;
     // Waits for a started process at most timeout (then kills it): its exit, with its output.
-    CliRun Finish(pid_t pid, std::chrono::seconds timeout);
+    CliRun Finish(pid_t pid, std::chrono::seconds timeout, const std::string& outputs = {});
     // Runs "zenomu-rendo-cli export" on the copy with ZENOMU_PASSWORD set (unless given in
     // env) and the arguments given after the export word.
     CliRun Export(const std::vector<std::string>& args,

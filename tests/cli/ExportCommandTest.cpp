@@ -50,26 +50,30 @@ TEST_P(ExportRefuses, WithItsMessageAndWithoutAFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     , ExportRefuses,
-    ::testing::Values(BadInput{"UnknownDataFolder", "0009", "11", "demo", "f.xml",
-                               "データの接続に失敗しました。"},
-                      BadInput{"SoleProprietor", "0004", "11", "demo", "f.xml",
-                               "法人または医療法人のデータを選択して下さい。"},
-                      BadInput{"DataVersionBelowTheRequired", "0005", "11", "demo", "f.xml",
-                               "データバージョン:9.0.0以降のデータを選択して下さい。"},
-                      BadInput{"WrongPassword", "0001", "11", "wrong", "f.xml",
-                               "コードまたはパスワードが違います。"},
-                      // Cut to 16 bits of length, it would read "demo".
-                      BadInput{"PasswordLongerThanTheLogonTakes", "0001", "11",
-                               "demo" + std::string(65536, 'x'), "f.xml",
-                               "コードまたはパスワードが違います。"},
-                      BadInput{"OperatorCodeBelowTen", "0001", "9", "demo", "f.xml",
-                               "コードまたはパスワードが違います。"},
-                      BadInput{"OperatorWithoutRights", "0002", "12", "demo", "f.xml",
-                               "このデータを扱う権限がありません。"},
-                      BadInput{"MissingOutputFolder", "0001", "11", "demo", "missing/f.xml",
-                               "the output folder does not exist"},
-                      BadInput{"OutputFolderIsAFile", "0001", "11", "demo",
-                               "a-file-not-a-folder/f.xml", "the output folder does not exist"}),
+    ::testing::Values(
+        BadInput{"UnknownDataFolder", "0009", "11", "demo", "f.xml",
+                 "データの接続に失敗しました。"},
+        BadInput{"SoleProprietor", "0004", "11", "demo", "f.xml",
+                 "法人または医療法人のデータを選択して下さい。"},
+        BadInput{"DataVersionBelowTheRequired", "0005", "11", "demo", "f.xml",
+                 "データバージョン:9.0.0以降のデータを選択して下さい。"},
+        BadInput{"WrongPassword", "0001", "11", "wrong", "f.xml",
+                 "コードまたはパスワードが違います。"},
+        // Cut to 16 bits of length, it would read "demo".
+        BadInput{"PasswordLongerThanTheLogonTakes", "0001", "11", "demo" + std::string(65536, 'x'),
+                 "f.xml", "コードまたはパスワードが違います。"},
+        BadInput{"OperatorCodeBelowTen", "0001", "9", "demo", "f.xml",
+                 "コードまたはパスワードが違います。"},
+        // Decimal, as the logon dialog reads it: 13, not 11 in octal.
+        BadInput{"OperatorCodeWithALeadingZero", "0001", "013", "demo", "f.xml",
+                 "コードまたはパスワードが違います。"},
+        BadInput{"OperatorCodeInAnotherBase", "0001", "0xb", "demo", "f.xml", "decimal digits"},
+        BadInput{"OperatorWithoutRights", "0002", "12", "demo", "f.xml",
+                 "このデータを扱う権限がありません。"},
+        BadInput{"MissingOutputFolder", "0001", "11", "demo", "missing/f.xml",
+                 "the output folder does not exist"},
+        BadInput{"OutputFolderIsAFile", "0001", "11", "demo", "a-file-not-a-folder/f.xml",
+                 "the output folder does not exist"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
 using ExportCommand = CliTest;
@@ -255,6 +259,18 @@ TEST_F(ExportCommand, AsksForThePasswordOnATerminalWithoutEcho) {
     EXPECT_EQ(interrupted.exitCode, 128 + SIGINT) << interrupted.out;
     EXPECT_EQ(interrupted.out.find("Intermediate file written"), std::string::npos);
     EXPECT_EQ(interrupted.out.find("password is missing"), std::string::npos) << interrupted.out;
+}
+
+// The engine's lock folder is one of this user's or none: a name in the temp folder is one
+// another account could make first.
+TEST_F(ExportCommand, WithoutAFolderOfItsOwnForTheEngineItSaysWhatToSet) {
+    const pid_t pid = Start(
+        {"list"}, {{"XDG_RUNTIME_DIR", ""}, {"XDG_CACHE_HOME", ""}, {"HOME", "/proc/no-home"}},
+        "unset FIREBIRD_LOCK; ");
+    const CliRun run = Finish(pid, std::chrono::seconds(120));
+    EXPECT_EQ(run.exitCode, kFailed) << run.out << run.err;
+    EXPECT_NE(run.err.find("lock folder"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("XDG_RUNTIME_DIR"), std::string::npos) << run.err;
 }
 
 TEST_F(ExportCommand, HelpNamesTheTaxChoicesAsWords) {

@@ -112,6 +112,49 @@ TEST_F(KilledExport, LeavesARegistrationOnlyThisComputerTakesOver) {
     EXPECT_EQ(again.exitCode, 0) << again.err;
 }
 
+// While an export runs, what other processes can read of it holds no password: the process
+// listing shows the arguments without it, the environment has lost it, and the process is not
+// dumpable, so no core file is written of it.
+TEST_F(HeldExport, KeepsThePasswordOutOfWhatOtherProcessesCanRead) {
+    const fs::path work = Out("work");
+    fs::create_directories(work);
+    struct Way {
+        std::string dataSet;
+        bool onTheCommandLine;
+    };
+    for (const Way& way : {Way{"0001", true}, Way{"0002", false}}) {
+        SCOPED_TRACE(way.onTheCommandLine ? "--password" : "$ZENOMU_PASSWORD");
+        RunSqlAsOwner(DataSet(way.dataSet) / "qdacc.fdb", kEndlessTrialBalance);
+        std::vector<std::string> words = {
+            "export",     "--data", DataSet(way.dataSet).string(), "--out", Out("f.xml").string(),
+            "--operator", "11"};
+        std::map<std::string, std::string> env = {{"ZENOMU_PASSWORD", "demo"}};
+        if (way.onTheCommandLine) {
+            words.insert(words.end(), {"--password", "demo"});
+            env.clear();
+        }
+        const pid_t pid =
+            Start(words, env, "cd '" + work.string() + "' && ulimit -c unlimited 2>/dev/null; ");
+        const auto deadline = std::chrono::steady_clock::now() + 120s;
+        while (DataSetStatus(DataSet(way.dataSet)) != 2 &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_EQ(DataSetStatus(DataSet(way.dataSet)), 2) << StartedErr();
+        const std::string proc = "/proc/" + std::to_string(pid);
+        const std::string arguments = ReadBytes(proc + "/cmdline");
+        ASSERT_NE(arguments.find("--operator"), std::string::npos) << "not the export's arguments";
+        EXPECT_EQ(arguments.find("demo"), std::string::npos);
+        EXPECT_EQ(ReadBytes(proc + "/environ").find("demo"), std::string::npos);
+
+        ::kill(pid, SIGQUIT);
+        EXPECT_EQ(Finish(pid, 60s).signal, SIGQUIT);
+        for (const auto& entry : fs::directory_iterator(work)) {
+            ADD_FAILURE() << "a core file was written: " << entry.path();
+        }
+    }
+}
+
 // One program at a time opens a stand-alone installation's databases.
 TEST_F(HeldExport, ASecondRunOnTheInstallationSaysItIsInUse) {
     const pid_t pid = StartHeld();

@@ -1,5 +1,6 @@
 #include "CliFixture.h"
 #include "data/DataInfoFile.h"
+#include "support/OwnerSql.h"
 
 #include <sstream>
 
@@ -88,6 +89,26 @@ TEST_F(ListCommandTest, ExportOfASharedDataSetHeldElsewhereIsRefused) {
     EXPECT_FALSE(fs::exists(Out("0006.xml")));
     EXPECT_EQ(ReadBytes(Share("0006") / "qdacc.ini"), held);
     EXPECT_FALSE(fs::exists(DataSet("0006")));
+}
+
+// What the list prints comes from the data: a name cannot steer the terminal or break a row,
+// and a data set whose database is gone is not said to be ok.
+TEST_F(ListCommandTest, ShowsNamesHarmlesslyAndSaysWhenADataSetIsMissing) {
+    RunSqlAsOwner(DataSet("0001").parent_path() / "qdaccdef.fdb",
+                  "UPDATE DATALIST SET ENTTEXT='A' || ASCII_CHAR(27) || '[2J' || ASCII_CHAR(13) || "
+                  "'B' || ASCII_CHAR(9) || 'C' WHERE REC=2");
+    fs::remove(DataSet("0003") / "qdacc.fdb");
+    const CliRun run = Run({"list"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.out.find('\r'), std::string::npos);
+    const auto rows = Rows(run.out);
+    ASSERT_EQ(rows.size(), 5u) << run.out;
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.size(), 9u) << row.at(0);
+    }
+    EXPECT_EQ(rows[1].at(2), "A?[2J?B?C");
+    EXPECT_EQ(Column(rows, 8), (std::vector<std::string>{"ok", "ok", "missing", "ok", "ok"}));
 }
 
 } // namespace

@@ -208,5 +208,33 @@ TEST_F(ShowCommand, WritesThePageAndSaysWhatTheChecksFound) {
     EXPECT_NE(page.find("利益処分計算書"), std::string::npos);
 }
 
+// Bytes that are no CP932 are said once, in the command's own words: nothing of the XML
+// library's own printing reaches the terminal.
+TEST_F(ShowCommand, AFileWithBytesThatAreNoShiftJisIsSaidOnce) {
+    std::string bytes = ReadBytes(GoldenFile("0001-full-year"));
+    const std::size_t name = bytes.find("<KOMONSAKINAME>");
+    ASSERT_NE(name, std::string::npos);
+    bytes.insert(name + 15, "\x85\x30\xFF");
+    WriteBytes(Out("bad.xml"), bytes);
+    const CliRun run = Run({"show", Out("bad.xml").string()});
+    EXPECT_EQ(run.exitCode, kNotShown);
+    EXPECT_EQ(Count(run.err, "\n"), 1u) << run.err;
+    EXPECT_EQ(run.err.rfind("show: ", 0), 0u) << run.err;
+}
+
+TEST_F(ShowCommand, ANameWithControlCharactersCannotSteerTheTerminal) {
+    std::string bytes = ReadBytes(GoldenFile("0001-full-year"));
+    const std::size_t name = bytes.find("<KOMONSAKINAME>");
+    ASSERT_NE(name, std::string::npos);
+    // XML holds no ESC, but a carriage return and the one-character CSI of C1 it does.
+    bytes.insert(name + 15, "&#13;&#155;2J");
+    WriteBytes(Out("escape.xml"), bytes);
+    const CliRun run = Run({"show", Out("escape.xml").string()});
+    EXPECT_EQ(run.exitCode, kChecked) << run.err;
+    EXPECT_NE(run.out.find("??2J"), std::string::npos) << run.out.substr(0, 400);
+    EXPECT_EQ(run.out.find("\xC2\x9B"), std::string::npos);
+    EXPECT_EQ(run.out.find('\r'), std::string::npos);
+}
+
 } // namespace
 } // namespace zr::test

@@ -282,6 +282,28 @@ TEST_P(ShareDataTest, ACopyThatFailsHalfWayLeavesBothPlacesAsTheyWere) {
     EXPECT_EQ(ui.messages[0].text.rfind(kCopyFailed, 0), 0u) << ui.messages[0].text;
 }
 
+// A receive that fails on this computer's side says what failed, and only that: the share's
+// server is not to blame.
+TEST_P(ShareDataTest, AFullDiskDuringAReceiveIsSaidOnceForWhatItIs) {
+    const fs::path share = Share("0006");
+    const fs::path local = copy->DataSet("0006");
+    const std::uintmax_t systemSize = fs::file_size(SystemDatabase());
+    const std::uintmax_t dataSize = fs::file_size(share / "qdacc.fdb");
+    ASSERT_GT(dataSize, systemSize + 512 * 1024) << "the data set must be the larger file";
+    const std::string shareInfo = ReadBytes(share / "qdacc.ini");
+    std::string saved;
+    {
+        // Room for what the system database may grow by, not for the data set.
+        FileSizeLimit full(systemSize + 256 * 1024);
+        EXPECT_EQ(Prepare(local, saved), kShareFailed);
+    }
+    ASSERT_EQ(ui.messages.size(), 1u) << ui.Texts().back();
+    EXPECT_EQ(ui.messages[0].text.rfind(kCopyFailed, 0), 0u) << ui.messages[0].text;
+    EXPECT_EQ(ReadBytes(share / "qdacc.ini"), shareInfo);
+    EXPECT_FALSE(fs::exists(local));
+    EXPECT_EQ(KyoyuLock(6), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Share, ShareDataTest, ::testing::Values(EnvKind::StandAlone), ModeName);
 
 } // namespace

@@ -44,9 +44,14 @@ TEST_F(CancelTest, RunningStatementFailsAtOnceAndTheAttachmentWorksAfterwards) {
         q.Open();
         q.Next();
     });
-    std::this_thread::sleep_for(300ms);
-    CancelRunningOperations();
-    ASSERT_EQ(running.wait_for(30s), std::future_status::ready) << "the statement ran on";
+    // A cancel that comes before the statement runs finds nothing to cancel: on a loaded
+    // machine the statement may start late, so the cancel is sent until it has ended.
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    do {
+        CancelRunningOperations();
+    } while (running.wait_for(100ms) != std::future_status::ready &&
+             std::chrono::steady_clock::now() < deadline);
+    ASSERT_EQ(running.wait_for(0s), std::future_status::ready) << "the statement ran on";
     try {
         running.get();
         ADD_FAILURE() << "the statement ended without an error";

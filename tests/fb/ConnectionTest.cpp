@@ -99,7 +99,10 @@ TEST(ConnectionTest, OrdinaryUserCanUseTheEmbeddedEngine) {
     const std::filesystem::path folder = std::filesystem::path(root ? root : "/tmp") /
                                          ("fb-ordinary-user." + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    // Its home: open to the user, and, as the temp folder is, to nobody else's changes of what
+    // the user makes there.
+    std::filesystem::permissions(folder,
+                                 std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
     const passwd* nobody = ::getpwnam("nobody");
     ASSERT_NE(nobody, nullptr);
 

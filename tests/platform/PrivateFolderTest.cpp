@@ -84,5 +84,31 @@ TEST(PrivateFolder, RefusesWhatIsNotARealFolderOfThisUser) {
     EXPECT_EQ(Mode(root / "target"), fs::perms::all);
 }
 
+// A level above the folder that another account could change would let it move the folder
+// away and put its own in place; the temp folder's sticky bit keeps everyone to their own.
+TEST(PrivateFolder, RefusesALevelAboveThatOthersCouldChange) {
+    const test::TestFolder scratch;
+    const fs::path& root = scratch.Path();
+    fs::create_directories(root / "open");
+    fs::permissions(root / "open", fs::perms::all);
+    fs::create_directories(root / "sticky");
+    fs::permissions(root / "sticky", fs::perms::all | fs::perms::sticky_bit);
+    try {
+        EnsurePrivateFolder(root / "open" / "zenomu-rendo" / "lock");
+        ADD_FAILURE() << "a folder below one everybody may write was taken";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find((root / "open").string()), std::string::npos)
+            << error.what();
+        EXPECT_NE(std::string(error.what()).find("every user may write it"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(EnsurePrivateFolder(root / "sticky" / "zenomu-rendo" / "lock"),
+              root / "sticky" / "zenomu-rendo" / "lock");
+
+    // Reached through a link, the levels the link leads to count as well.
+    fs::create_directory_symlink(root / "open", root / "tidy");
+    EXPECT_THROW(EnsurePrivateFolder(root / "tidy" / "lock"), std::runtime_error);
+}
+
 } // namespace
 } // namespace zr

@@ -1,8 +1,8 @@
 #include "platform/TerminationSignals.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
-#include <future>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -17,25 +17,27 @@ using namespace std::chrono_literals;
 TEST(TerminationSignals, HandsEachSignalToTheHandlerOnTheWatcherThread) {
     TerminationSignals::Block();
     std::mutex mutex;
+    std::condition_variable handed;
     std::vector<int> seen;
     std::vector<std::thread::id> threads;
-    std::promise<void> all;
     {
         TerminationSignals signals([&](int signal) {
             const std::lock_guard lock(mutex);
             seen.push_back(signal);
             threads.push_back(std::this_thread::get_id());
-            if (seen.size() == 3) {
-                all.set_value();
-            }
+            handed.notify_all();
         });
         EXPECT_EQ(signals.Received(), 0);
+        // Each signal is sent only once the one before it was handed over: the kernel keeps one
+        // pending signal of each kind and, when several wait, delivers the lowest number first,
+        // so the order sent is the order seen only this way.
         for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            std::unique_lock lock(mutex);
+            const std::size_t before = seen.size();
             ::kill(::getpid(), signal);
-            // One at a time: the kernel keeps one pending signal of each kind.
-            std::this_thread::sleep_for(50ms);
+            ASSERT_TRUE(handed.wait_for(lock, 30s, [&] { return seen.size() > before; }))
+                << "signal " << signal << " was not handed over";
         }
-        ASSERT_EQ(all.get_future().wait_for(10s), std::future_status::ready);
         EXPECT_EQ(signals.Received(), SIGTERM); // the first one counts
     }
     EXPECT_EQ(seen, (std::vector<int>{SIGTERM, SIGINT, SIGHUP}));

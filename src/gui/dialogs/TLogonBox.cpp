@@ -11,6 +11,7 @@
 #include "gui/controls/JapaneseFont.h"
 #include "gui/dialogs/TAppIniCreateBox.h"
 #include "gui/dialogs/TMessageBox2.h"
+#include "platform/Secret.h"
 #include "platform/UiPort.h"
 
 #include <QButtonGroup>
@@ -180,8 +181,7 @@ bool TLogonBox::ConnectSystemDatabase() {
 }
 
 void TLogonBox::EndWithFailure(const std::string& detail) {
-    std::string text =
-        ReplacePlaceholder(kLogonFailed, "%s", context_.SystemDef.AppDisplayName);
+    std::string text = ReplacePlaceholder(kLogonFailed, "%s", context_.SystemDef.AppDisplayName);
     if (!detail.empty()) {
         text += "\r" + detail;
     }
@@ -211,7 +211,10 @@ void TLogonBox::OKBtnClick() {
 
     TLogonTestResult result;
     try {
-        result = dm_.LogonUserTest(opCode, txtPassword->text().toStdString());
+        QByteArray typed = txtPassword->text().toUtf8();
+        const SecretText password(std::string(typed.constData(), typed.size()));
+        typed.fill('\0');
+        result = dm_.LogonUserTest(opCode, password.Text());
     } catch (const fb::Error& error) {
         const std::string text =
             ReplacePlaceholder(kLogonFailed, "%s", context_.SystemDef.AppDisplayName);
@@ -237,6 +240,8 @@ void TLogonBox::OKBtnClick() {
         EndWithFailure(error.what());
         return;
     }
+    // Nothing keeps the password once the operator is logged on.
+    txtPassword->clear();
     accept();
 }
 
