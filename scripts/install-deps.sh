@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need; only what is missing.
+# Installs the Debian packages that building and running need; only what is missing.
+#   --package  also what making the Debian package needs (scripts/package.sh)
+#   --tests    also what the tests need, the package's checks among them (scripts/test.sh)
 set -euo pipefail
 
 packages=(
     g++ cmake make pkg-config lld
-    libgtest-dev libbenchmark-dev
-    firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
-    iproute2 procps
+    firebird-dev libfbclient2 firebird3.0-server-core
     libxml2-dev libcli11-dev nlohmann-json3-dev
-    qt6-base-dev fonts-noto-cjk xvfb xauth libx11-dev
-    chromium
+    qt6-base-dev fonts-noto-cjk libx11-dev
 )
+package_packages=(
+    dpkg-dev help2man librsvg2-bin appstream
+)
+test_packages=(
+    libgtest-dev libbenchmark-dev
+    firebird3.0-utils firebird3.0-server iproute2 procps
+    xvfb xauth chromium lintian
+)
+
+case "${1:-}" in
+    "") ;;
+    --package) packages+=("${package_packages[@]}") ;;
+    --tests) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "usage: $0 [--package | --tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --tests
 
 # The client/server tests talk to a Firebird server on the loopback address.
 bash scripts/firebird-server.sh start
@@ -17,11 +17,19 @@ mkdir -p "$test_tmp"
 chmod 0755 "$test_tmp"
 
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DZR_BUILD_TESTS=ON -DZR_TEST_TMP="$test_tmp"
+cmake -S . -B "$build" -DZR_BUILD_TESTS=ON -DZR_PACKAGE=ON -DZR_TEST_TMP="$test_tmp"
 cmake --build "$build" -j"$(nproc)"
 # The tests wait on databases and child processes much of the time: one more than the cores.
 jobs=$(($(nproc) + 1))
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
+
+# The Debian package of this build: lintian finds no error in it, and its contents, unpacked,
+# create the sample installation and export from it.
+rm -f "$build"/zenomu-rendo_*.deb
+(cd "$build" && cpack -G DEB)
+deb=$(echo "$build"/zenomu-rendo_*.deb)
+lintian --fail-on error "$deb"
+bash tests/package/installed_run.sh "$deb"
 
 # The whole suite again with address and undefined-behaviour checks, in a build and a scratch
 # folder of its own. Any report fails the test that caused it.
