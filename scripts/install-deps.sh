@@ -8,7 +8,7 @@ packages=(
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
     iproute2 procps
     libxml2-dev libcli11-dev nlohmann-json3-dev
-    qt6-base-dev fonts-noto-cjk xvfb xauth libx11-dev
+    qt6-base-dev qt6-translations-l10n fonts-noto-cjk xvfb xauth libx11-dev
     chromium
 )
 

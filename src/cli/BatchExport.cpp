@@ -188,7 +188,7 @@ private:
         context_.SystemDef.DataPath = entry.LocalPath;
         if (const auto refusal = ExportTargetRefusal(row.File, context_)) {
             row.Outcome = BatchOutcome::Refused;
-            row.Reason = OneLine(*refusal);
+            row.Reason = OneLine(refusal->Sentence(Language::English));
             return;
         }
         THojinZeiDataExport exportObject(0, {}, context_.AppInfo);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/AppContext.h"
+#include "platform/MessageCatalogue.h"
 
 #include <filesystem>
 #include <optional>
@@ -14,7 +15,7 @@ namespace zr {
 // on, with the data set's folder (SystemDef.DataPath) once one is chosen.
 //
 // The export writes a new file beside the target and renames it over the target, which would
-// replace whatever is there. So a name is refused, with a sentence that names the file, when it
+// replace whatever is there. So a name is refused, with a message that names the file, when it
 //   - names a folder, or contains a line break (it is remembered in an ini file, one per line);
 //   - is, or is a link that leads to, a device, a FIFO or a socket (a link to a regular file or
 //     to a new name is fine: the file the link leads to is written and the link stays);
@@ -24,11 +25,12 @@ namespace zr {
 //   - is an existing file that belongs to another user or that this user may not write (a
 //     read-only file is refused even to the administrator), or that is no intermediate file (it
 //     does not begin with an XML declaration), which the export must not destroy.
-// Returns the sentence, or nullopt when the file may be written.
-std::optional<std::string> ExportTargetRefusal(const std::filesystem::path& file,
-                                               const AppContext& context);
+// Returns the message (platform/MessageCatalogue.h), or nullopt when the file may be written.
+std::optional<Message> ExportTargetRefusal(const std::filesystem::path& file,
+                                           const AppContext& context);
 
-// ExportTargetRefusal as an exception: throws EExportSetupError with its sentence.
+// ExportTargetRefusal as an exception: throws EExportSetupError with its sentence
+// as the command line prints it.
 void CheckExportTarget(const std::filesystem::path& file, const AppContext& context);
 
 } // namespace zr

@@ -7,6 +7,7 @@
 #include "gui/wizard/TJiyuuSentakuDialog.h"
 #include "gui/wizard/WizardForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -37,6 +38,7 @@ QTableWidget* NewGrid(QWidget* parent, const QString& name) {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid->setWordWrap(false);
+    grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     return grid;
 }
 
@@ -206,9 +208,14 @@ void Page9Equity::SakuseiCheck9Click() {
         widget->setEnabled(on);
     }
     for (QTableWidget* grid : {KamokuList9a, KamokuList9b}) {
+        // The system's grey comes from the application's palette: the grid's own may hold the
+        // black set before.
+        const QColor grey = QApplication::palette(grid).color(QPalette::Disabled, QPalette::Text);
         QPalette palette = grid->palette();
-        palette.setColor(QPalette::Text, on ? QColor(Qt::black)
-                                            : palette.color(QPalette::Disabled, QPalette::Text));
+        for (const QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            palette.setColor(group, QPalette::Text, on ? QColor(Qt::black) : grey);
+        }
         grid->setPalette(palette);
     }
 }
