@@ -15,7 +15,8 @@ int ConnectTimeout();
 // What the thread attaching to a server does while it waits for the answer. Without one it
 // simply waits (at most ConnectTimeout()); with one, whileWaiting is called about every 50 ms
 // on the waiting thread (a window keeps painting and takes its clicks), and GiveUp() from it
-// ends the wait at once. A stop request (platform/StopRequest.h) ends the wait too. Either way
+// ends the wait at once. A stop request (platform/StopRequest.h) ends the wait too, even
+// while releasing: a stopping program does not wait for a server that may never answer. Either way
 // the attach fails with codes::kCancelled and whatever the server answers later is let go.
 // Installed for the calling thread for the object's lifetime.
 class ConnectWait {

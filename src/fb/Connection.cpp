@@ -87,7 +87,7 @@ Firebird::IAttachment* AwaitAttach(const std::shared_ptr<PendingAttach>& pending
         if (pending->done) {
             break;
         }
-        if (StopRequested() || (wait != nullptr && wait->GivenUp())) {
+        if (StopRequestMade() || (wait != nullptr && wait->GivenUp())) {
             pending->abandoned = true;
             throw Error("The connection to " + databaseName + " was given up", {codes::kCancelled});
         }

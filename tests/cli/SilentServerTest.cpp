@@ -45,7 +45,9 @@ TEST_F(SilentServerExport, SaysTheServerDidNotAnswerOnceTheConnectTimeoutHasPass
 }
 
 TEST_F(SilentServerExport, EndsOnATerminationSignalWhileItWaitsForTheServer) {
-    SetConnectTimeout(600);
+    // The run stops at once; the client library's own shutdown at the process's end still
+    // waits for the attach under way, at most the connect timeout.
+    SetConnectTimeout(5);
     for (const auto& [signal, exitCode] : {std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}}) {
         SCOPED_TRACE(strsignal(signal));
         const int before = server.Accepted();
@@ -59,6 +61,8 @@ TEST_F(SilentServerExport, EndsOnATerminationSignalWhileItWaitsForTheServer) {
         const CliRun run = Finish(pid, 60s);
         EXPECT_EQ(run.signal, 0) << run.err;
         EXPECT_EQ(run.exitCode, exitCode) << run.err;
+        EXPECT_NE(run.err.find("stopped"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("did not answer"), std::string::npos) << run.err;
     }
 }
 
