@@ -81,6 +81,15 @@ void CopyFileInSteps(const fs::path& from, const fs::path& to) {
         errno = saved;
         fail("cannot create the copy");
     }
+    // The copy's permissions are the original's, past the umask: a database server of its own
+    // account opens the copy as it opened the original.
+    if (::fchmod(out, info.st_mode & 07777) != 0) {
+        const int saved = errno;
+        ::close(in);
+        ::close(out);
+        errno = saved;
+        fail("cannot set the permissions of the copy");
+    }
     struct Close {
         int in, out;
         ~Close() {
