@@ -8,7 +8,7 @@ packages=(
     g++ cmake make pkg-config lld
     firebird-dev libfbclient2 firebird3.0-server-core
     libxml2-dev libcli11-dev nlohmann-json3-dev
-    qt6-base-dev fonts-noto-cjk libx11-dev
+    qt6-base-dev qt6-translations-l10n fonts-noto-cjk libx11-dev
 )
 package_packages=(
     dpkg-dev help2man librsvg2-bin appstream

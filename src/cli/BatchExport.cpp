@@ -224,7 +224,7 @@ private:
         }
         if (const auto refusal = ExportTargetRefusal(row.File, context_)) {
             row.Outcome = BatchOutcome::Refused;
-            row.Reason = OneLine(*refusal);
+            row.Reason = OneLine(refusal->Sentence(Language::English));
             return;
         }
         THojinZeiDataExport exportObject(0, {}, context_.AppInfo);

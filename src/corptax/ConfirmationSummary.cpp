@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string_view>
 
 namespace zr {
 namespace {
@@ -89,9 +90,21 @@ fs::path ResolveExportFile(const std::string& name, const fs::path& documentsFol
     return file.has_parent_path() ? file : documentsFolder / file;
 }
 
+namespace {
+
+// A name of spaces only (half or full width) looks like no name in the box: it is no name.
+bool IsBlank(std::string text) {
+    for (std::size_t at = text.find("　"); at != std::string::npos; at = text.find("　")) {
+        text.erase(at, std::string_view("　").size());
+    }
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+} // namespace
+
 std::string ExportFileNameRefusal(const std::string& name) {
     const fs::path file(name);
-    if (name.empty() || file.filename().empty()) {
+    if (name.empty() || IsBlank(file.filename().string())) {
         return kFileMissingMessage;
     }
     if (file.has_parent_path() && file.parent_path().lexically_normal() == fs::path(kSystemDrive)) {

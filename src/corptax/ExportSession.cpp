@@ -56,6 +56,7 @@ void UseDatabaseServer(AppContext& context, const std::string& host) {
     }
     def.ServerName = host;
     def.GoGlobal = 0;
+    fb::SetConnectTimeout(server.ConnectTimeout);
     context.EnvKind = EnvKind::ClientServer;
 }
 

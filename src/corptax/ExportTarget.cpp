@@ -60,39 +60,38 @@ bool BeginsWith(const fs::path& file, std::string_view opening) {
 
 } // namespace
 
-std::optional<std::string> ExportTargetRefusal(const fs::path& file, const AppContext& context,
-                                               WrittenFile kind) {
+std::optional<Message> ExportTargetRefusal(const fs::path& file, const AppContext& context,
+                                           WrittenFile kind) {
     const std::string name = file.string();
     if (file.filename().empty()) {
-        return "the output file names a folder: " + name;
+        return Message(messages::kTargetNamesFolder, {name});
     }
     if (HasLineBreak(name)) {
-        return "the output file name contains a line break: " + name;
+        return Message(messages::kTargetHasLineBreak, {name});
     }
     std::error_code error;
     fs::path target;
     try {
         target = WriteTarget(fs::absolute(file, error));
     } catch (const fs::filesystem_error&) {
-        return "the output file is a link that leads nowhere: " + name;
+        return Message(messages::kTargetLinkLeadsNowhere, {name});
     }
     struct stat info {};
     const bool exists = ::lstat(target.c_str(), &info) == 0;
     if (exists && S_ISDIR(info.st_mode)) {
-        return "the output file names a folder: " + name;
+        return Message(messages::kTargetNamesFolder, {name});
     }
     if (exists && !S_ISREG(info.st_mode)) {
-        return "the output file is not a regular file (a device, FIFO or socket): " + name;
+        return Message(messages::kTargetNotRegular, {name});
     }
     const fs::path folder = target.parent_path();
     if (!fs::is_directory(folder, error)) {
-        return "the output folder does not exist: " + folder.string();
+        return Message(messages::kTargetFolderMissing, {folder.string()});
     }
     const fs::path real = fs::weakly_canonical(target, error);
     for (const fs::path& installation : InstallationFolders(context)) {
         if (Inside(real, installation)) {
-            return "the output file lies inside the installation's folder " +
-                   installation.string() + ": " + name;
+            return Message(messages::kTargetInsideInstallation, {installation.string(), name});
         }
     }
     if (!exists) {
@@ -101,25 +100,23 @@ std::optional<std::string> ExportTargetRefusal(const fs::path& file, const AppCo
     // Replacing a file makes the new one belong to this user, and the folder's write permission
     // alone allows it: ask about the file itself.
     if (info.st_uid != ::geteuid()) {
-        return "the output file belongs to another user: " + name;
+        return Message(messages::kTargetOthersFile, {name});
     }
     if ((info.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS)) {
-        return "the output file is read-only: " + name;
+        return Message(messages::kTargetReadOnly, {name});
     }
     if (kind == WrittenFile::IntermediateFile && !BeginsWith(target, kXmlDeclaration)) {
-        return "the output file is not an intermediate file (it does not begin with an XML "
-               "declaration): " +
-               name;
+        return Message(messages::kTargetNotIntermediate, {name});
     }
     if (kind == WrittenFile::ReviewPage && !BeginsWith(target, kReviewPageOpening)) {
-        return "the output file is not a page written by show --html: " + name;
+        return Message(messages::kTargetNotReviewPage, {name});
     }
     return std::nullopt;
 }
 
 void CheckExportTarget(const fs::path& file, const AppContext& context, WrittenFile kind) {
-    if (const std::optional<std::string> refusal = ExportTargetRefusal(file, context, kind)) {
-        throw EExportSetupError(*refusal);
+    if (const std::optional<Message> refusal = ExportTargetRefusal(file, context, kind)) {
+        throw EExportSetupError(refusal->Sentence(Language::English));
     }
 }
 

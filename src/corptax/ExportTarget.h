@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/AppContext.h"
+#include "platform/MessageCatalogue.h"
 
 #include <filesystem>
 #include <optional>
@@ -21,7 +22,7 @@ inline constexpr std::string_view kReviewPageOpening =
 // on, with the data set's folder (SystemDef.DataPath) once one is chosen.
 //
 // The export writes a new file beside the target and renames it over the target, which would
-// replace whatever is there. So a name is refused, with a sentence that names the file, when it
+// replace whatever is there. So a name is refused, with a message that names the file, when it
 //   - names a folder, or contains a line break (it is remembered in an ini file, one per line);
 //   - is, or is a link that leads to, a device, a FIFO or a socket (a link to a regular file or
 //     to a new name is fine: the file the link leads to is written and the link stays);
@@ -32,12 +33,13 @@ inline constexpr std::string_view kReviewPageOpening =
 //     read-only file is refused even to the administrator), or that is not a file of the kind
 //     written (an intermediate file begins with an XML declaration, a review page with
 //     kReviewPageOpening), which the program must not destroy.
-// Returns the sentence, or nullopt when the file may be written.
-std::optional<std::string> ExportTargetRefusal(const std::filesystem::path& file,
-                                               const AppContext& context,
-                                               WrittenFile kind = WrittenFile::IntermediateFile);
+// Returns the message (platform/MessageCatalogue.h), or nullopt when the file may be written.
+std::optional<Message> ExportTargetRefusal(const std::filesystem::path& file,
+                                           const AppContext& context,
+                                           WrittenFile kind = WrittenFile::IntermediateFile);
 
-// ExportTargetRefusal as an exception: throws EExportSetupError with its sentence.
+// ExportTargetRefusal as an exception: throws EExportSetupError with its sentence as the
+// command line prints it.
 void CheckExportTarget(const std::filesystem::path& file, const AppContext& context,
                        WrittenFile kind = WrittenFile::IntermediateFile);
 

@@ -6,7 +6,10 @@
 #include "platform/UiPort.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -49,6 +52,82 @@ fs::path BesideFolder(const fs::path& target, const char* purpose) {
     fs::remove_all(folder);
     fs::create_directory(folder);
     return folder;
+}
+
+// Copies a file to a new name in blocks, with a progress step between them: a database of a
+// few hundred megabytes takes seconds, and the progress window shown meanwhile must not go
+// blank. Throws fs::filesystem_error as fs::copy_file does.
+void CopyFileInSteps(const fs::path& from, const fs::path& to) {
+    constexpr std::size_t kStep = 4 << 20;
+    const auto fail = [&](const char* what) {
+        throw fs::filesystem_error(what, from, to, std::error_code(errno, std::generic_category()));
+    };
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        fail("cannot open the file to copy");
+    }
+    struct stat info {};
+    if (::fstat(in, &info) != 0) {
+        const int saved = errno;
+        ::close(in);
+        errno = saved;
+        fail("cannot read the file to copy");
+    }
+    const int out =
+        ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
+    if (out < 0) {
+        const int saved = errno;
+        ::close(in);
+        errno = saved;
+        fail("cannot create the copy");
+    }
+    // The copy's permissions are the original's, past the umask: a database server of its own
+    // account opens the copy as it opened the original.
+    if (::fchmod(out, info.st_mode & 07777) != 0) {
+        const int saved = errno;
+        ::close(in);
+        ::close(out);
+        errno = saved;
+        fail("cannot set the permissions of the copy");
+    }
+    struct Close {
+        int in, out;
+        ~Close() {
+            ::close(in);
+            ::close(out);
+        }
+    } close{in, out};
+    bool inKernel = true; // some file systems cannot copy between themselves in the kernel
+    std::vector<char> buffer;
+    for (;;) {
+        ssize_t copied = -1;
+        if (inKernel) {
+            copied = ::copy_file_range(in, nullptr, out, nullptr, kStep, 0);
+            if (copied < 0 &&
+                (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                inKernel = false;
+                buffer.resize(kStep);
+            }
+        }
+        if (!inKernel) {
+            copied = ::read(in, buffer.data(), buffer.size());
+            for (ssize_t written = 0; copied > 0 && written < copied;) {
+                const ssize_t step = ::write(out, buffer.data() + written,
+                                             static_cast<std::size_t>(copied - written));
+                if (step < 0) {
+                    fail("cannot write the copy");
+                }
+                written += step;
+            }
+        }
+        if (copied < 0) {
+            fail("cannot copy the file");
+        }
+        if (copied == 0) {
+            return;
+        }
+        Ui().ProgressStep();
+    }
 }
 
 std::vector<fs::path> DataSetFiles(const fs::path& folder, const std::string& dataFileName) {
@@ -164,7 +243,7 @@ bool DirCopyDataSetFiles(const std::string& from, const std::string& to,
         staging = BesideFolder(target, "copy");
         std::vector<fs::path> names;
         for (const fs::path& file : files) {
-            fs::copy_file(file, staging / file.filename());
+            CopyFileInSteps(file, staging / file.filename());
             names.push_back(file.filename());
         }
         backup = BesideFolder(target, "old");

@@ -22,6 +22,7 @@ constexpr const char* kLocal = "LOCAL";
 constexpr const char* kServer = "SERVER";
 constexpr const char* kHostName = "HOSTNAME";
 constexpr const char* kGoGlobal = "GOGLOBAL";
+constexpr const char* kConnectTimeout = "CONNECTTIMEOUT";
 constexpr const char* kGroup = "GROUP";
 constexpr const char* kSysDir = "SYSDIR";
 constexpr const char* kUser = "USER";
@@ -122,6 +123,7 @@ ConnectionSettings ReadConnectionSettings(const TSystemDef& systemDef, EnvKind k
     settings.DbUser = AsciiUpper(ini.ReadString(section, kUser));
     settings.DbPassword = AsciiLower(ini.ReadString(section, kPassword));
     settings.GoGlobal = AsciiUpper(ini.ReadString(section, kGoGlobal)) == kYes ? 1 : 0;
+    settings.ConnectTimeout = ini.ReadInteger(section, kConnectTimeout, fb::kDefaultConnectTimeout);
     return settings;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SystemDef.h"
+#include "fb/ConnectWait.h"
 
 #include <cstdint>
 #include <string>
@@ -27,6 +28,8 @@ struct ConnectionSettings {
     std::string DbUser;
     std::string DbPassword;
     std::uint8_t GoGlobal = 0; // GOGLOBAL is "YES"
+    // CONNECTTIMEOUT: seconds an attach waits for the server to answer.
+    int ConnectTimeout = fb::kDefaultConnectTimeout;
 };
 // Throws when the file cannot be read.
 ConnectionSettings ReadConnectionSettings(const TSystemDef& systemDef, EnvKind kind);

@@ -4,7 +4,9 @@
 #include "data/DbErrorExplanation.h"
 #include "data/EnvironmentError.h"
 #include "data/LocalSettings.h"
+#include "fb/ConnectWait.h"
 #include "fb/Error.h"
+#include "platform/MessageCatalogue.h"
 
 #include <exception>
 #include <filesystem>
@@ -54,6 +56,7 @@ void LoadConnectionSettings(AppContext& context, EnvKind kind) {
     def.DbUser = settings.DbUser.empty() ? kDefaultDbUser : settings.DbUser;
     def.DbPassword = settings.DbPassword.empty() ? kDefaultDbPassword : settings.DbPassword;
     def.GroupFlag = 0;
+    fb::SetConnectTimeout(settings.ConnectTimeout);
 }
 
 std::string LogonInputRefusal(const AppContext& context, std::int32_t opCode) {
@@ -73,6 +76,12 @@ std::string LogonInputRefusal(const AppContext& context, std::int32_t opCode) {
 
 std::vector<std::string> SystemConnectFailureLines(EnvKind kind, std::int64_t errorCode,
                                                    int sqlCode, const std::string& message) {
+    if (errorCode == fb::codes::kNoAnswer) {
+        std::vector<std::string> lines{kConnectFailed,
+                                       std::string(messages::kServerDidNotAnswer.Japanese)};
+        lines.insert(lines.end(), std::begin(kServerReasons), std::end(kServerReasons));
+        return lines;
+    }
     if (errorCode == fb::codes::kIoError || errorCode == fb::codes::kConnectionLost) {
         std::vector<std::string> lines{kLikelyReasons};
         if (kind == EnvKind::ClientServer) {
@@ -113,9 +122,9 @@ void CompleteLogon(AppContext& context, EnvKind kind) {
     def.ServerWorkDir.clear();
     if (kind == EnvKind::ClientServer) {
         // The drive of the server's data folder is its root here.
-        def.ServerWorkDir = (std::filesystem::path(def.SysDir).root_path() /
-                             context.AppInfo.Zaimu.ServerTempDir)
-                                .string();
+        def.ServerWorkDir =
+            (std::filesystem::path(def.SysDir).root_path() / context.AppInfo.Zaimu.ServerTempDir)
+                .string();
     }
     WriteConnectKind(def, kind);
 }

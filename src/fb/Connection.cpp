@@ -1,17 +1,120 @@
 #include "fb/Connection.h"
 
 #include "fb/Cancel.h"
+#include "fb/ConnectWait.h"
 #include "fb/DatabaseName.h"
 #include "fb/Master.h"
+#include "fb/Status.h"
 #include "fb/Transaction.h"
 #include "fb/Xpb.h"
+#include "platform/StopRequest.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <ibase.h>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace zr::fb {
 namespace {
 
 constexpr const char* kCharacterSet = "SJIS_0208";
+constexpr auto kWaitStep = std::chrono::milliseconds(50);
+
+// An attach to a server made on a thread of its own, so that the thread that asked for it can
+// stop waiting: the client library offers no way to cancel an attach under way. The attach
+// ends by itself at the latest after the connect timeout; an attachment that comes back after
+// the asker gave up is detached here.
+struct PendingAttach {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+    bool abandoned = false;
+    Firebird::IAttachment* attachment = nullptr;
+    std::exception_ptr error;
+};
+
+void AttachOnItsOwnThread(const std::shared_ptr<PendingAttach>& pending, std::string name,
+                          std::vector<unsigned char> dpb) {
+    Firebird::IAttachment* attachment = nullptr;
+    std::exception_ptr error;
+    try {
+        Status status;
+        Firebird::IProvider* provider = Master()->getDispatcher();
+        try {
+            attachment = provider->attachDatabase(&status, name.c_str(),
+                                                  static_cast<unsigned>(dpb.size()), dpb.data());
+        } catch (...) {
+            provider->release();
+            throw;
+        }
+        provider->release();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    std::unique_lock lock(pending->mutex);
+    if (pending->abandoned) {
+        lock.unlock();
+        if (attachment != nullptr) {
+            Status status;
+            try {
+                attachment->detach(&status);
+            } catch (const Error&) {
+                attachment->release();
+            }
+        }
+        return;
+    }
+    pending->attachment = attachment;
+    pending->error = error;
+    pending->done = true;
+    pending->changed.notify_all();
+}
+
+// Waits for the attach of pending, doing what the thread's ConnectWait asks meanwhile. Throws
+// codes::kCancelled when the wait is given up or a stop is requested, and says that the server
+// did not answer when it took the whole connect timeout to refuse.
+Firebird::IAttachment* AwaitAttach(const std::shared_ptr<PendingAttach>& pending,
+                                   const std::string& databaseName) {
+    const auto started = std::chrono::steady_clock::now();
+    ConnectWait* wait = ConnectWait::Current();
+    std::unique_lock lock(pending->mutex);
+    while (!pending->done) {
+        pending->changed.wait_for(lock, kWaitStep);
+        if (pending->done) {
+            break;
+        }
+        if (StopRequestMade() || (wait != nullptr && wait->GivenUp())) {
+            pending->abandoned = true;
+            throw Error("The connection to " + databaseName + " was given up", {codes::kCancelled});
+        }
+        if (wait != nullptr) {
+            lock.unlock();
+            wait->WhileWaiting();
+            lock.lock();
+        }
+    }
+    if (!pending->error) {
+        return pending->attachment;
+    }
+    try {
+        std::rethrow_exception(pending->error);
+    } catch (const Error& error) {
+        // The client library says "rejected" both for a refusal and for a server that never
+        // answered within the timeout; only the second takes the whole time.
+        const auto waited = std::chrono::steady_clock::now() - started;
+        if (error.HasCode(codes::kConnectRejected) &&
+            waited >= std::chrono::seconds(ConnectTimeout())) {
+            throw Error("The database server of " + databaseName + " did not answer within " +
+                            std::to_string(ConnectTimeout()) + " seconds",
+                        {codes::kNoAnswer, codes::kConnectRejected});
+        }
+        throw;
+    }
+}
 
 } // namespace
 
@@ -54,6 +157,19 @@ void Connection::Open(const std::string& databaseName, const std::string& user,
             .Int(isc_dpb_page_size, create->pageSize)
             .Int(isc_dpb_force_write, create->forcedWrites ? 1 : 0)
             .String(isc_dpb_set_db_charset, kCharacterSet);
+    }
+    if (network) {
+        dpb.Int(isc_dpb_connect_timeout, ConnectTimeout());
+    }
+    if (network && !create) {
+        auto pending = std::make_shared<PendingAttach>();
+        std::thread(AttachOnItsOwnThread, pending, databaseName,
+                    std::vector<unsigned char>(dpb.Buffer(), dpb.Buffer() + dpb.Length()))
+            .detach();
+        attachment_ = AwaitAttach(pending, databaseName);
+        databaseName_ = databaseName;
+        JoinCancelList(attachment_);
+        return;
     }
     Firebird::IProvider* provider = Master()->getDispatcher();
     try {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace zr::fb {
@@ -19,10 +20,37 @@ std::string MakeDatabaseName(int envKind, const std::string& server, const std::
 }
 
 bool IsNetworkName(const std::string& databaseName) {
-    // "host:/folder/file" and "inet://host/…" name a host before the first folder separator;
-    // a path of this machine starts with its folders.
-    const std::size_t colon = databaseName.find(':');
-    return colon != std::string::npos && colon > 0 && colon < databaseName.find('/');
+    // The client library's forms: "inet://host/…" (and its kin), "host:path",
+    // "host/port:path" and "[IPv6 address]" for the host, the port a number or a service name.
+    // A path of this machine starts with its folders.
+    for (const std::string_view protocol : {"inet://", "inet4://", "inet6://", "wnet://"}) {
+        if (databaseName.starts_with(protocol)) {
+            return true;
+        }
+    }
+    std::size_t hostEnd = 0;
+    if (databaseName.starts_with('[')) {
+        hostEnd = databaseName.find(']');
+        if (hostEnd == std::string::npos) {
+            return false;
+        }
+        ++hostEnd;
+    } else {
+        hostEnd = databaseName.find_first_of("/:");
+        if (hostEnd == std::string::npos || hostEnd == 0) {
+            return false;
+        }
+    }
+    if (hostEnd < databaseName.size() && databaseName[hostEnd] == '/') {
+        const std::size_t colon = databaseName.find(':', hostEnd);
+        const std::size_t portStart = hostEnd + 1;
+        if (colon == std::string::npos || colon == portStart ||
+            databaseName.find('/', portStart) < colon) {
+            return false;
+        }
+        hostEnd = colon;
+    }
+    return hostEnd < databaseName.size() && databaseName[hostEnd] == ':';
 }
 
 std::string ProvidersConfig(const std::string& databaseName) {

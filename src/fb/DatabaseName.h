@@ -10,8 +10,8 @@ namespace zr::fb {
 std::string MakeDatabaseName(int envKind, const std::string& server, const std::string& folder,
                              const std::string& file);
 
-// Whether a database name reaches a server over the network ("host:path", "inet://…") rather
-// than naming a file of this machine.
+// Whether a database name reaches a server over the network ("host:path", "host/port:path",
+// "[::1]/3050:path", "inet://…") rather than naming a file of this machine.
 bool IsNetworkName(const std::string& databaseName);
 
 // The provider list an attach to databaseName may use: a file of this machine is opened by the

@@ -30,6 +30,7 @@ private:
 // Codes the program looks for.
 namespace codes {
 constexpr std::int64_t kBadDpbContent = 335544325;
+constexpr std::int64_t kConnectRejected = 335544421;
 constexpr std::int64_t kInternalConsistency = 335544333;
 constexpr std::int64_t kDeadlock = 335544336;
 constexpr std::int64_t kIoError = 335544344;
@@ -40,6 +41,8 @@ constexpr std::int64_t kCancelled = 335544794;
 // Another process's engine has the file open (stand-alone databases have one user at a time).
 constexpr std::int64_t kOpenedByAnotherEngine = 335545107;
 constexpr std::int64_t kValidationSummary = 335740952;
+// The wrapper's own: the server took the whole connect timeout without answering.
+constexpr std::int64_t kNoAnswer = 1;
 } // namespace codes
 
 } // namespace zr::fb

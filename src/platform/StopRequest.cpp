@@ -23,6 +23,10 @@ bool StopRequested() {
     return stopRequested.load() && releaseDepth == 0;
 }
 
+bool StopRequestMade() {
+    return stopRequested.load();
+}
+
 void ThrowIfStopRequested() {
     if (StopRequested()) {
         throw EStopRequested();

@@ -12,6 +12,9 @@ namespace zr {
 void RequestStop();
 // True once a stop was requested, except inside a ReleaseSection of the calling thread.
 bool StopRequested();
+// Whether a stop was requested, inside a ReleaseSection too: what a release must not wait for
+// (a server that does not answer) is given up once the program is stopping.
+bool StopRequestMade();
 // Throws EStopRequested when StopRequested().
 void ThrowIfStopRequested();
 // Forgets the request (a program that goes on after a stopped run, and the tests).

@@ -26,6 +26,12 @@ std::atomic<UiPort*> installedUi{nullptr};
 
 } // namespace
 
+MessageAnswer UiPort::ShowMessageWithDetail(const std::string& text, const std::string& detail,
+                                            const std::string& caption, MessageIcon icon,
+                                            MessageButtons buttons) {
+    return ShowMessage(detail.empty() ? text : text + "\r" + detail, caption, icon, buttons);
+}
+
 void UiPort::ShowDataState(const std::string& text, const std::vector<std::string>& lines) {
     std::string message = text;
     for (const std::string& line : lines) {

@@ -21,8 +21,18 @@ public:
     virtual MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
                                       MessageIcon icon, MessageButtons buttons) = 0;
 
+    // A message whose detail (a file's path, the system's own words for a failure) is shown
+    // apart from its sentence, smaller, on the lines below. A port without such a box shows
+    // the detail on the lines below the text.
+    virtual MessageAnswer ShowMessageWithDetail(const std::string& text, const std::string& detail,
+                                                const std::string& caption, MessageIcon icon,
+                                                MessageButtons buttons);
+
     virtual void OpenProgress(const std::string& text) = 0;
     virtual void SetProgressText(const std::string& text) = 0;
+    // Long work under an open progress window calls this between its steps (a copy between
+    // its blocks): the window stays painted while the work holds the thread.
+    virtual void ProgressStep() {}
     virtual void CloseProgress() = 0;
 
     virtual void SetBusyCursor(bool busy) = 0;

@@ -132,7 +132,8 @@ TEST(ExportFileName, RefusesNoFileAndTheRootFolder) {
     } cases[] = {
         {"", missing},          {"/home/tax/", missing}, {"/kessan.xml", root},
         {"//kessan.xml", root}, {"/tmp/kessan.xml", ""}, {"kessan.xml", ""},
-        {"out/kessan.xml", ""},
+        {"out/kessan.xml", ""}, {"   ", missing},        {"/tmp/ \t", missing},
+        {"/tmp/　　", missing}, {" kessan .xml", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ExportFileNameRefusal(c.name), c.refusal) << c.name;

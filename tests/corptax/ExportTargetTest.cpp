@@ -4,6 +4,8 @@
 #include "support/FileBytes.h"
 #include "support/TestFolder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -41,8 +43,13 @@ protected:
     }
 
     fs::path Out(const std::string& name) const { return root / "out" / name; }
+    // The refusal as the command line prints it.
     std::optional<std::string> Refusal(const fs::path& file) const {
-        return ExportTargetRefusal(file, context);
+        const std::optional<Message> refusal = ExportTargetRefusal(file, context);
+        if (!refusal) {
+            return std::nullopt;
+        }
+        return refusal->Sentence(Language::English);
     }
 
     TestFolder folder;
@@ -106,6 +113,27 @@ TEST_F(ExportTargetTest, RefusesWhatIsNoFileOfItsOwnWithASentenceNamingIt) {
     EXPECT_EQ(ReadBytes(dataSet / "qdacc.fdb"), "database pages");
 }
 
+// The wizard reads every refusal in Japanese: a sentence without the system's words, and the
+// file it is about on a line of its own.
+TEST_F(ExportTargetTest, ReadInJapaneseARefusalIsASentenceWithTheFileAsItsDetail) {
+    WriteBytes(Out("notes.txt"), "a letter");
+    const fs::path dataSet = context.SystemDef.DataPath;
+    for (const fs::path& file : {Out("missing") / "f.xml", Out("notes.txt"), dataSet / "qdacc.fdb",
+                                 fs::path("/dev/null")}) {
+        SCOPED_TRACE(file);
+        const std::optional<Message> refusal = ExportTargetRefusal(file, context);
+        ASSERT_TRUE(refusal.has_value());
+        const std::string sentence = refusal->Sentence(Language::Japanese);
+        EXPECT_TRUE(std::none_of(sentence.begin(), sentence.end(), [](char c) {
+            return std::isalpha(static_cast<unsigned char>(c));
+        })) << sentence;
+        EXPECT_TRUE(sentence.ends_with("。")) << sentence;
+        const std::string detail = refusal->Detail(Language::Japanese);
+        EXPECT_NE(detail.find(file.parent_path().string()), std::string::npos) << detail;
+        EXPECT_EQ(refusal->Text(Language::Japanese), sentence + "\r" + detail);
+    }
+}
+
 TEST_F(ExportTargetTest, TakesANewNameAnIntermediateFileOrALinkToOne) {
     WriteBytes(Out("old.xml"), kIntermediateFile);
     fs::create_symlink(Out("old.xml"), Out("link-to-old.xml"));
@@ -154,8 +182,10 @@ TEST(ExportTargetOrdinaryUser, RefusesFilesThisUserMayNotWriteOrDoesNotOwn) {
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.file);
-            const std::optional<std::string> refusal =
-                ExportTargetRefusal(folder / c.file, context);
+            std::optional<std::string> refusal;
+            if (const auto message = ExportTargetRefusal(folder / c.file, context)) {
+                refusal = message->Sentence(Language::English);
+            }
             if (c.says == nullptr) {
                 EXPECT_EQ(refusal, std::nullopt);
                 continue;
@@ -208,10 +238,10 @@ TEST(ExportTargetOrdinaryUser, RefusesFilesThisUserMayNotWriteOrDoesNotOwn) {
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 
     // The administrator is held to the same rule: a file of another user stays theirs.
-    const std::optional<std::string> refusal =
+    const std::optional<Message> refusal =
         ExportTargetRefusal(folder / "own-0644.xml", AppContext{});
     ASSERT_TRUE(refusal.has_value());
-    EXPECT_NE(refusal->find("belongs to another user"), std::string::npos) << *refusal;
+    EXPECT_EQ(&refusal->Entry(), &messages::kTargetOthersFile);
 }
 
 } // namespace

@@ -68,6 +68,15 @@ TEST(DatabaseNameTest, TellsNetworkNamesFromPathsOfThisMachine) {
         {"/srv/data/qdacc.fdb", false},
         {"/srv/a:b/qdacc.fdb", false},
         {"service_mgr", false},
+        {"127.0.0.1/3052:/srv/data/qdacc.fdb", true},
+        {"acct-server/gds_db:/srv/data/qdacc.fdb", true},
+        {"[::1]:/srv/data/qdacc.fdb", true},
+        {"[::1]/3052:/srv/data/qdacc.fdb", true},
+        {"inet4://acct-server:3052//srv/data/qdacc.fdb", true},
+        {"/:/srv/qdacc.fdb", false},
+        {"srv/:qdacc.fdb", false},
+        {"srv/data/a:b.fdb", false},
+        {"relative/qdacc.fdb", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsNetworkName(c.name), c.network) << c.name;

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <memory>
@@ -256,6 +258,44 @@ private slots:
         QCOMPARE(context.SystemDef.ShareAutoKeep, 1);
         QCOMPARE(context.SystemDef.DataPath, copy->DataSet("0006").string());
         QCOMPARE(box.ChosenPasName(), (copy->Root() / "share" / "0006").string());
+    }
+
+    // After 共有取得 the highlight stays on the row the user was on, so F12 opens that one;
+    // the dialog fits the screen, and the arrows move in the list from the search box.
+    void theUsersRowStaysCurrentAndTheDialogFitsTheScreen() {
+        QVERIFY(Open(EnvKind::StandAlone));
+        context.SystemDef.DataPath = copy->DataSet("0001").string();
+        TDataSentakuBox box(*dm);
+        QVERIFY(Start(box, kWizardLines));
+        QCOMPARE(box.Table()->currentRow(), RowOf(box, 1));
+        box.Table()->selectRow(RowOf(box, 6));
+        QPushButton* receive = nullptr;
+        for (QPushButton* button : box.findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("共有取得")) {
+                receive = button;
+            }
+        }
+        QVERIFY(receive != nullptr);
+        receive->click();
+        QCOMPARE(box.Table()->currentRow(), RowOf(box, 6));
+        QCOMPARE(box.Shown()[box.Table()->currentRow()].KYOYULOCK, std::uint8_t{1});
+        QVERIFY(SaveScreenshot(&box, "DataSentakuBox-after-receive"));
+
+        const QRect screen = box.screen()->availableGeometry();
+        QVERIFY(box.frameGeometry().width() <= screen.width());
+        QVERIFY(box.frameGeometry().height() <= screen.height());
+        for (const QPushButton* button : box.findChildren<QPushButton*>()) {
+            if (button->isVisible()) {
+                QVERIFY2(box.rect().contains(button->geometry()), qPrintable(button->text()));
+            }
+        }
+
+        box.NameSearch()->setFocus();
+        QTest::keyClick(box.NameSearch(), Qt::Key_Up);
+        QCOMPARE(box.Table()->currentRow(), RowOf(box, 6) - 1);
+        QTest::keyClick(box.NameSearch(), Qt::Key_Down);
+        QCOMPARE(box.Table()->currentRow(), RowOf(box, 6));
+        box.reject();
     }
 
     void escapeGoesBackToTheFolderItStartedFrom() {

@@ -11,10 +11,10 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
-#include <csignal>
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -73,6 +73,43 @@ public:
             QTest::qWait(50);
         }
         return mapped >= count;
+    }
+
+    // The titles of the mapped windows of other programs, as a window manager reads them.
+    QStringList Titles() {
+        QStringList titles;
+        const Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) ==
+            0) {
+            return titles;
+        }
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (children[i] == window_ ||
+                XGetWindowAttributes(display_, children[i], &attributes) == 0 ||
+                attributes.map_state != IsViewable) {
+                continue;
+            }
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display_, children[i], name, 0, 1024, False, utf8, &type,
+                                   &format, &items, &after, &data) == Success &&
+                data != nullptr) {
+                titles.append(QString::fromUtf8(reinterpret_cast<const char*>(data),
+                                                static_cast<int>(items)));
+                XFree(data);
+            }
+        }
+        XFree(children);
+        return titles;
     }
 
     struct Received {
@@ -155,6 +192,12 @@ private slots:
         // The main window, then the logon dialog in front of it.
         QVERIFY2(host.WaitForMappedWindows(2, 30000), "the wizard's windows did not appear");
         QVERIFY(InstanceLock::HeldElsewhere(kZenomuRendoLock));
+        // Each window's title is its caption alone: nothing of the program's name appended.
+        const QStringList titles = host.Titles();
+        QVERIFY2(titles.contains(QStringLiteral("ログイン")), qPrintable(titles.join('|')));
+        for (const QString& title : titles) {
+            QVERIFY2(!title.contains(QChar(0x2014)), qPrintable(title));
+        }
 
         wizard.terminate();
         QVERIFY(wizard.waitForFinished(20000));

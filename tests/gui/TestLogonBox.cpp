@@ -5,12 +5,14 @@
 #include "data/LocalSettings.h"
 #include "data/RuntimeEnvironment.h"
 #include "data/TDM.h"
+#include "fb/ConnectWait.h"
 #include "gui/dialogs/TAppIniCreateBox.h"
 #include "gui/dialogs/TLogonBox.h"
 #include "gui/dialogs/TMessageBox2.h"
 #include "gui/ui/QtUi.h"
 #include "platform/IniFile.h"
 #include "support/ServerListening.h"
+#include "support/SilentServer.h"
 
 #include <QTest>
 #include <filesystem>
@@ -81,7 +83,8 @@ private slots:
         LogonFixture f;
         QVERIFY(f.Show());
         QCOMPARE(f.box->windowTitle(), QStringLiteral("ログイン"));
-        QCOMPARE(f.box->Label1->text(), QStringLiteral("ゼノム連動コンポーネント を利用するには、"));
+        QCOMPARE(f.box->Label1->text(),
+                 QStringLiteral("ゼノム連動コンポーネント を利用するには、"));
         QVERIFY(f.box->btnSA->isChecked());
         QVERIFY(!f.box->btnServerSettei->isEnabled());
         QVERIFY(f.box->txtOpCode->hasFocus());
@@ -113,15 +116,18 @@ private slots:
         QTest::addColumn<bool>("databaseTouched");
 
         const QString wrong = QString::fromUtf8(kWrongLogonMessage).replace('\r', '\n');
-        QTest::newRow("code 9") << "9" << "demo" << false << Before::Nothing << wrong << false;
-        QTest::newRow("no code") << "" << "demo" << false << Before::Nothing << wrong << false;
-        QTest::newRow("wrong password")
-            << "11" << "wrong" << false << Before::Nothing << wrong << true;
-        QTest::newRow("logged on elsewhere")
-            << "11" << "demo" << false << Before::OperatorElsewhere
-            << QString::fromUtf8(kAlreadyLoggedOnMessage) << true;
+        QTest::newRow("code 9") << "9"
+                                << "demo" << false << Before::Nothing << wrong << false;
+        QTest::newRow("no code") << ""
+                                 << "demo" << false << Before::Nothing << wrong << false;
+        QTest::newRow("wrong password") << "11"
+                                        << "wrong" << false << Before::Nothing << wrong << true;
+        QTest::newRow("logged on elsewhere") << "11"
+                                             << "demo" << false << Before::OperatorElsewhere
+                                             << QString::fromUtf8(kAlreadyLoggedOnMessage) << true;
         QTest::newRow("server without computer name")
-            << "11" << "demo" << true << Before::ServerWithoutHost
+            << "11"
+            << "demo" << true << Before::ServerWithoutHost
             << QStringLiteral("データサーバーのコンピュータ名が設定されていません。\n"
                               "[サーバー設定]ボタンを押して正しい情報を入力して下さい。")
             << false;
@@ -176,10 +182,10 @@ private slots:
         });
         f.LogOn(QStringLiteral("11"), QStringLiteral("demo"));
         QVERIFY(answers.AllAnswered());
-        QCOMPARE(answers.Texts(),
-                 QStringList{QStringLiteral("ログイン処理に失敗しました。以下の理由が考えられます。\n"
-                                            "１）データファイルが見つからない。\n"
-                                            "２）別のプロセスがデータファイルを使用中。")});
+        QCOMPARE(answers.Texts(), QStringList{QStringLiteral(
+                                      "ログイン処理に失敗しました。以下の理由が考えられます。\n"
+                                      "１）データファイルが見つからない。\n"
+                                      "２）別のプロセスがデータファイルを使用中。")});
         QVERIFY(f.box->isVisible());
     }
 
@@ -196,7 +202,10 @@ private slots:
         QVERIFY(f.Show());
         ModalAnswerer answers;
         f.LogOn(QStringLiteral("11"), QStringLiteral("demo"), true);
-        QCOMPARE(answers.Texts(), QStringList{});
+        // Nothing to answer; the window that says it waits for the server may have been seen.
+        QStringList said = answers.Texts();
+        said.removeAll(QStringLiteral("データサーバーに接続中です…"));
+        QCOMPARE(said, QStringList{});
         QCOMPARE(f.box->result(), int(QDialog::Accepted));
         QCOMPARE(f.context.EnvKind, EnvKind::ClientServer);
         QCOMPARE(f.context.SystemDef.ServerName, std::string("localhost"));
@@ -208,6 +217,50 @@ private slots:
         // The next logon starts with the kind this one used.
         TLogonBox again(f.context, *f.dm);
         QVERIFY(again.btnCS->isChecked());
+    }
+
+    // A server that accepts the connection and never answers: the dialog shows that it waits,
+    // can give up, and says after the connect timeout that the server did not answer.
+    void aServerThatNeverAnswers_data() {
+        QTest::addColumn<bool>("giveUp");
+        QTest::newRow("waited for") << false;
+        QTest::newRow("given up") << true;
+    }
+
+    void aServerThatNeverAnswers() {
+        QFETCH(bool, giveUp);
+        test::SilentServer server;
+        LogonFixture f;
+        f.SetSetting("SERVER", "HOSTNAME", server.HostAndPort());
+        f.SetSetting("SERVER", "SYSDIR", "/srv/quenda/data");
+        f.SetSetting("SERVER", "CONNECTTIMEOUT", giveUp ? "600" : "1");
+        QVERIFY(f.Show());
+        ModalAnswerer answers;
+        QString waiting;
+        answers.Then([&waiting, giveUp](QWidget* window) {
+            waiting = window->windowTitle() + QLatin1Char('|') + test::ShownText(window);
+            test::SaveScreenshot(window, QStringLiteral("logon-waiting-for-the-server"));
+            if (giveUp) {
+                test::Press(window, QStringLiteral("キャンセル"));
+            }
+        });
+        if (!giveUp) {
+            answers.Answer(QStringLiteral("OK"), QStringLiteral("logon-server-did-not-answer"));
+        }
+        f.LogOn(QStringLiteral("11"), QStringLiteral("demo"), true);
+        QVERIFY(answers.AllAnswered());
+        QCOMPARE(answers.Unexpected(), 0);
+        QCOMPARE(waiting, QStringLiteral("接続中|データサーバーに接続中です…"));
+        if (!giveUp) {
+            QVERIFY2(answers.Texts().value(1).contains(
+                         QStringLiteral("データサーバーから応答がありませんでした。")),
+                     qPrintable(answers.Texts().value(1)));
+        }
+        QVERIFY(f.box->isVisible());
+        QVERIFY(f.box->isEnabled());
+        QVERIFY(!f.dm->IBDatabaseDEF.IsConnected());
+        QVERIFY(server.Accepted() >= 1);
+        fb::SetConnectTimeout(fb::kDefaultConnectTimeout);
     }
 
     void serverSettingsAreKeptForTheServerConnection() {

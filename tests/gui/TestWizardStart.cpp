@@ -11,11 +11,13 @@
 #include "data/TDM.h"
 #include "gui/app/RunWizard.h"
 #include "gui/app/WizardProcesses.h"
+#include "gui/controls/TxProgressForm.h"
 #include "gui/controls/TxWizard.h"
 #include "gui/ui/QtUi.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProcessRegistry.h"
 
+#include <QLabel>
 #include <QTest>
 #include <fstream>
 #include <memory>
@@ -92,6 +94,38 @@ public:
 
 private:
     SelectionSpy& spy_;
+};
+
+// The wizard's port that also keeps a picture of the progress window at the first step of
+// each copy, with the text it shows then.
+class ShootingUi final : public QtUi {
+public:
+    void OpenProgress(const std::string& text) override {
+        QtUi::OpenProgress(text);
+        stepped = false;
+    }
+    void ProgressStep() override {
+        QtUi::ProgressStep();
+        if (stepped) {
+            return;
+        }
+        stepped = true;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* progress = qobject_cast<TxProgressForm*>(window);
+                progress != nullptr && progress->isVisible()) {
+                test::SaveScreenshot(progress, name);
+                for (const QLabel* label : progress->findChildren<QLabel*>()) {
+                    if (!label->text().isEmpty()) {
+                        shown.append(label->text());
+                    }
+                }
+            }
+        }
+    }
+
+    QString name;
+    QStringList shown;
+    bool stepped = false;
 };
 
 } // namespace
@@ -295,6 +329,36 @@ private slots:
         QCOMPARE(int(back.SHARE_STATUS), int(kShareStatusNotTaken));
         QCOMPARE(int(back.STATUS), int(kDataStatusClosed));
         QVERIFY(AdministratorFree());
+    }
+
+    // The copy holds the window's thread: the progress window is painted before it starts and
+    // again between its blocks, with its text, for the receive and for the send-back.
+    void sharedDataProgressWindowsShowTheirTextWhileTheCopyRuns() {
+        test::WizardInstallation installation;
+        const fs::path local = installation.SysDir() / "0006";
+        ModalAnswerer answers;
+        ShootingUi shooting;
+        bool received = false;
+        int given = -1;
+        test::LogOnAsAdministrator(answers, [&](TForm1& form) {
+            TSystemDef& def = form.Context().SystemDef;
+            def.DataPath = local.string();
+            def.ShareAutoKeep = 1;
+            UiPort* wizardUi = &Ui();
+            InstallUi(&shooting);
+            std::string saved = def.DataPath;
+            shooting.name = QStringLiteral("shared-data-receive-during-copy");
+            received = TSharedDataUse(form.Session().Dm()).PrepareForUse(saved) == kShareDone;
+            shooting.name = QStringLiteral("shared-data-send-back-during-copy");
+            given = TSharedDataUse(form.Session().Dm()).GiveBack();
+            InstallUi(wizardUi);
+            form.close();
+        });
+        QCOMPARE(RunWizard({}), kWizardCancelled);
+        QVERIFY(received);
+        QCOMPARE(given, kShareDone);
+        QCOMPARE(shooting.shown, (QStringList{QStringLiteral("共有データから受信中…"),
+                                              QStringLiteral("共有データへ送信中…")}));
     }
 
     void cancelledLogonEndsTheProgramAsFailed() {

@@ -17,7 +17,9 @@ MainFormPages::MainFormPages(TForm1& form) : QObject(&form), form_(form) {}
 
 void MainFormPages::Build(TForm1& form) {
     auto* pages = new MainFormPages(form);
-    new WizardPages(*form.Wizard1, form.Button1, form.Button2, nullptr, *pages);
+    auto* wizard = new WizardPages(*form.Wizard1, form.Button1, form.Button2, nullptr, *pages);
+    // The first page opens when the logon has closed.
+    QObject::connect(&form, &TForm1::LogonDone, wizard, &WizardPages::FocusFirstControl);
 }
 
 QWidget* MainFormPages::Window() {

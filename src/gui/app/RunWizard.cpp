@@ -2,11 +2,10 @@
 
 #include "corptax/ExportSession.h"
 #include "data/DbErrorReport.h"
-#include "fb/Cancel.h"
 #include "gui/app/WizardProcesses.h"
+#include "gui/app/WizardTermination.h"
 #include "gui/ui/QtUi.h"
 #include "platform/InstanceLock.h"
-#include "platform/StopRequest.h"
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
@@ -34,40 +33,36 @@ private:
 
 int RunWizard(const std::vector<std::string>& args, StartOptions options) {
     InstalledUi ui;
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+    SetApplicationTitle(QString::fromUtf8(kApplicationTitle));
+    // From before the first box: told to end, the program ends whatever it shows.
+    WizardTermination termination;
+    const auto endedBy = [&termination](int result) {
+        return termination.Received() != 0 ? TerminationSignals::ExitStatus(termination.Received())
+                                           : result;
+    };
     if (const auto refusal = StartRefusal()) {
         Ui().ShowMessage(*refusal, {}, MessageIcon::Information, MessageButtons::Ok);
-        return kWizardFailed;
+        return endedBy(kWizardFailed);
     }
     const InstanceLock running(kZenomuRendoLock);
     TForm1 form(std::move(options));
+    termination.SetForm(&form);
     RegisterWizardProcesses(
         [&form]() -> TDM* { return form.LoggedOn() ? &form.Session().Dm() : nullptr; });
-    // Told to end, the wizard ends as on any other way out: the database work under way fails at
-    // once, and the close sequence runs on the window's own thread.
-    const TerminationSignals termination([&form](int) {
-        RequestStop();
-        fb::CancelRunningOperations();
-        QMetaObject::invokeMethod(&form, [&form] { form.Terminate(); }, Qt::QueuedConnection);
-    });
     SetApplicationEnd([&form] { form.Terminate(); });
     struct ForgetEnd {
         ~ForgetEnd() { SetApplicationEnd(nullptr); }
     } forgetEnd;
     if (!form.Create(args) || !form.Initialise()) {
         QApplication::processEvents();
-        return termination.Received() != 0 ? TerminationSignals::ExitStatus(termination.Received())
-                                       : form.WizardResult();
+        return endedBy(form.WizardResult());
     }
     QEventLoop loop;
     QObject::connect(&form, &TForm1::Closed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     form.show();
     QApplication::processEvents();
     loop.exec();
-    if (termination.Received() != 0) {
-        return TerminationSignals::ExitStatus(termination.Received());
-    }
-    return form.WizardResult();
+    return endedBy(form.WizardResult());
 }
 
 } // namespace zr

@@ -11,9 +11,10 @@
 #include "gui/app/MainFormPages.h"
 #include "gui/controls/JapaneseFont.h"
 #include "gui/controls/TxWizard.h"
-#include "platform/StopRequest.h"
 #include "gui/dialogs/TLogonBox.h"
+#include "gui/ui/QtUi.h"
 #include "platform/ProcessRegistry.h"
+#include "platform/StopRequest.h"
 #include "platform/SystemPaths.h"
 #include "platform/UiPort.h"
 #include "platform/Version.h"
@@ -150,6 +151,7 @@ bool TForm1::Create(const std::vector<std::string>& args) {
     if (options_.BuildPages) {
         options_.BuildPages(*this);
     }
+    QWidget::setTabOrder(Button2, btnCancel); // after the pages' controls, as it stands
     if (launch_.FromHost && Wizard1->Page(QStringLiteral("page4")) != nullptr) {
         Wizard1->DeletePage(QStringLiteral("page4")); // the host decides the file
     }
@@ -166,7 +168,7 @@ bool TForm1::Initialise() {
     } catch (const EEnvironmentError& error) {
         return Refuse(error.what());
     }
-    QApplication::setApplicationDisplayName(QString::fromStdString(export_->Caption));
+    SetApplicationTitle(QString::fromStdString(export_->Caption));
     setWindowTitle(QString::fromStdString(export_->Caption));
     try {
         session_ = std::make_unique<ExportSession>(*context_);

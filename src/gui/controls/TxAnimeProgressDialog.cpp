@@ -25,6 +25,9 @@ void WaitMilliseconds(int milliseconds) {
     }
 }
 
+constexpr int kExposeWaitMilliseconds = 1000;
+constexpr int kStepMilliseconds = 40;
+
 void CentreOn(QWidget* window, const QRect& area) {
     window->move(area.center() - window->rect().center());
 }
@@ -88,9 +91,32 @@ void TxAnimeProgressDialog::Show(QWidget* owner) {
     } else {
         form_->setWindowFlag(Qt::WindowStaysOnTopHint);
     }
+    // Its cancel button must take clicks even when a modal dialog (the logon) is its owner.
+    form_->setWindowModality(cancelBtnShow_ ? Qt::ApplicationModal : Qt::NonModal);
     form_->show();
+    // The window system maps a window in its own time; the work that follows holds the event
+    // loop, so the window is drawn once it can be seen, and not left blank meanwhile.
+    QElapsedTimer clock;
+    clock.start();
+    while (form_ != nullptr && !form_->windowHandle()->isExposed() &&
+           clock.elapsed() < kExposeWaitMilliseconds) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    }
     QCoreApplication::processEvents();
+    if (form_ != nullptr) {
+        form_->repaint();
+    }
     WaitMilliseconds(50);
+    lastStep_.start();
+}
+
+void TxAnimeProgressDialog::Step() {
+    if (form_ == nullptr || (lastStep_.isValid() && lastStep_.elapsed() < kStepMilliseconds)) {
+        return;
+    }
+    lastStep_.start();
+    form_->NextAnimationFrame();
+    form_->repaint();
 }
 
 void TxAnimeProgressDialog::ShowModal() {

@@ -2,6 +2,7 @@
 
 #include "gui/controls/TxProgressForm.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <exception>
@@ -30,6 +31,10 @@ public:
     // progress window on top).
     void Show(QWidget* owner);
     void Close();
+    // Work that holds the GUI thread calls this between its steps: the window is painted again
+    // (at most every few hundredths of a second) and its animation moves on. Nothing else of the
+    // event loop runs, so no other work starts inside the caller's.
+    void Step();
 
     TxProgressForm* Handle() const { return form_; }
     QWidget* ParentHandle() const { return parentHandle_; }
@@ -69,6 +74,7 @@ private:
     int currentHeight_ = 100;
     bool active_ = false;
     bool cancelled_ = false;
+    QElapsedTimer lastStep_;
     std::exception_ptr error_;
 
     QString caption_;

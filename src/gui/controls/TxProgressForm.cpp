@@ -76,6 +76,12 @@ void TxProgressForm::SetAnimationRunning(bool running) {
     busy_->setValue(0);
 }
 
+void TxProgressForm::NextAnimationFrame() {
+    if (movie_ != nullptr && movie_->state() == QMovie::Running) {
+        movie_->jumpToNextFrame();
+    }
+}
+
 bool TxProgressForm::AnimationRunning() const {
     return movie_ != nullptr ? movie_->state() == QMovie::Running
                              : !busy_->isHidden() && busy_->maximum() == 0;

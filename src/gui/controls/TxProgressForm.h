@@ -28,6 +28,8 @@ public:
     bool HasAnimation() const;
     void SetAnimationRunning(bool running);
     bool AnimationRunning() const;
+    // Moves a running animation on by one frame without the event loop (work holds it).
+    void NextAnimationFrame();
 
     void SetInfo(const QString& text);
     void LayOut(TxLabelPosition position, bool cancelButton, double scale);

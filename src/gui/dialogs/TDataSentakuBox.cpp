@@ -6,6 +6,7 @@
 #include "gui/controls/JapaneseFont.h"
 #include "platform/UiPort.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -14,8 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 namespace zr {
@@ -27,6 +30,11 @@ constexpr const char* kInitFailed = "%s画面の初期化に失敗しました�
 constexpr const char* kNoDataHere = "このフォルダには財務データがありません。\r";
 constexpr const char* kPreviousDeleted = "前回、選択したデータは削除されています。\r";
 constexpr const char* kEndQuestion = "を終了します。よろしいですか？";
+constexpr int kWidth = 980;
+constexpr int kHeight = 420;
+constexpr int kFrameRoom = 40;
+constexpr int kFolderColumn = 6;
+constexpr int kFolderColumnWidth = 240;
 constexpr const char* kAutoKeep = "共有データの取得と保管を自動化する";
 constexpr const char* kHeadings[] = {
     "No", "コード", "データ名  ", "会計年度", "会計期間",        "バージョン", "データフォルダ",
@@ -116,6 +124,8 @@ void TDataSentakuBox::BuildControls() {
     }
     for (QLineEdit* edit : {nameSearch_, codeSearch_, tantouSearch_}) {
         connect(edit, &QLineEdit::textChanged, this, &TDataSentakuBox::Fill);
+        // The list is what the search is for: its keys move in it from the search boxes.
+        edit->installEventFilter(this);
     }
 
     table_ = new QTableWidget(0, static_cast<int>(std::size(kHeadings)), this);
@@ -129,6 +139,8 @@ void TDataSentakuBox::BuildControls() {
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->setVisible(false);
     table_->horizontalHeader()->setStretchLastSection(true);
+    // A long folder keeps its beginning and its end in view; the whole path is its tip.
+    table_->setTextElideMode(Qt::ElideMiddle);
     connect(table_, &QTableWidget::cellDoubleClicked, this, &TDataSentakuBox::Choose);
 
     autoKeep_ = new QCheckBox(QString::fromUtf8(kAutoKeep), this);
@@ -160,7 +172,12 @@ void TDataSentakuBox::BuildControls() {
     layout->addLayout(search);
     layout->addWidget(table_, 1);
     layout->addLayout(buttons);
-    resize(1180, 420);
+    // Fits a 1024×768 screen with room for its frame; wider lists scroll.
+    resize(kWidth, kHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableSize() - QSize(kFrameRoom, kFrameRoom);
+        resize(std::min(kWidth, room.width()), std::min(kHeight, room.height()));
+    }
 }
 
 void TDataSentakuBox::SetParameters(const std::vector<std::string>& lines) {
@@ -192,6 +209,9 @@ bool TDataSentakuBox::Prepare() {
 }
 
 void TDataSentakuBox::Fill() {
+    // After any refresh the row the user was on stays the current one.
+    const TDataSentakuRec* before = CurrentRow();
+    const std::string keep = before != nullptr ? before->LocalPath : startFolder_;
     TDataSentakuJyoken jyoken = params_.Jyoken;
     jyoken.Name = nameSearch_->text().toStdString();
     jyoken.CodePrefix = codeSearch_->text().toStdString();
@@ -207,16 +227,37 @@ void TDataSentakuBox::Fill() {
     for (int row = 0; row < static_cast<int>(shown_.size()); ++row) {
         const QStringList cells = Cells(shown_[row]);
         for (int column = 0; column < cells.size(); ++column) {
-            table_->setItem(row, column, new QTableWidgetItem(cells[column]));
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setToolTip(cells[column]);
+            table_->setItem(row, column, item);
         }
-        if (shown_[row].LocalPath == startFolder_) {
+        if (shown_[row].LocalPath == keep) {
             current = row;
         }
     }
     table_->resizeColumnsToContents();
+    table_->setColumnWidth(kFolderColumn,
+                           std::min(table_->columnWidth(kFolderColumn), kFolderColumnWidth));
     if (current >= 0) {
         table_->selectRow(current);
+        table_->scrollToItem(table_->item(current, 0));
     }
+}
+
+bool TDataSentakuBox::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched != table_) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            QCoreApplication::sendEvent(table_, event);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 TDataSentakuRec* TDataSentakuBox::CurrentRow() {
@@ -351,7 +392,17 @@ int TDataSentakuBox::Execute(bool modal) {
         show();
         return 1;
     }
-    return exec();
+    // The launcher shows the wait cursor until the dialog ends; the dialog itself waits for
+    // the user.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    const int result = exec();
+    if (busy) {
+        QApplication::restoreOverrideCursor();
+    }
+    return result;
 }
 
 int RunDataSentakuBox(TDM& dm, const std::vector<std::string>& parameters, QWidget* parent) {

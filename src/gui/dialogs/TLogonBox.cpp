@@ -7,17 +7,22 @@
 #include "data/OperatorLogon.h"
 #include "data/Placeholder.h"
 #include "data/TDM.h"
+#include "fb/ConnectWait.h"
 #include "fb/Error.h"
 #include "gui/controls/JapaneseFont.h"
+#include "gui/controls/TxAnimeProgressDialog.h"
 #include "gui/dialogs/TAppIniCreateBox.h"
 #include "gui/dialogs/TMessageBox2.h"
 #include "platform/Secret.h"
 #include "platform/UiPort.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QProxyStyle>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -28,10 +33,24 @@ constexpr const char* kCaption = "ログイン";
 constexpr const char* kHeading1 = "%s を利用するには、";
 constexpr const char* kHeading2 = "オペレータコードとパスワードを入力して下さい。";
 constexpr const char* kFailureTitle = "情報";
+constexpr const char* kConnectingCaption = "接続中";
+constexpr const char* kConnectingText = "データサーバーに接続中です…";
 constexpr const char* kLogonFailed = "ログイン処理に失敗しました。\r%sを終了します。";
 constexpr const char* kReportTag = "TLogonBox.OKBtnClick";
 constexpr int kOpCodeLength = 9;
 constexpr int kPasswordLength = 16;
+
+// The password shows one "*" per character typed, whatever the style would draw.
+class AsteriskPasswordStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_LineEdit_PasswordCharacter) {
+            return '*';
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 void Refuse(const std::string& text) {
     Ui().ShowMessage(text, {}, MessageIcon::Error, MessageButtons::Ok);
@@ -65,6 +84,9 @@ TLogonBox::TLogonBox(AppContext& context, TDM& dm, QWidget* parent)
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setMaxLength(kPasswordLength);
     txtPassword->setEchoMode(QLineEdit::Password);
+    auto* mask = new AsteriskPasswordStyle;
+    mask->setParent(txtPassword);
+    txtPassword->setStyle(mask);
     btnSA->setObjectName(QStringLiteral("btnSA"));
     btnCS->setObjectName(QStringLiteral("btnCS"));
     btnServerSettei->setObjectName(QStringLiteral("btnServerSettei"));
@@ -164,16 +186,39 @@ void TLogonBox::ServerSetteiClick() {
 
 bool TLogonBox::ConnectSystemDatabase() {
     dm_.CloseSystem();
+    // A server can be slow to answer, or never answer: meanwhile the window paints, shows that
+    // it waits, and can give up.
+    TxAnimeProgressDialog progress;
+    if (context_.EnvKind == EnvKind::ClientServer) {
+        progress.SetCaption(QString::fromUtf8(kConnectingCaption));
+        progress.SetInfoLabel(QString::fromUtf8(kConnectingText));
+        progress.SetAviFile(TxAnimeProgressDialog::ProgressAnimationFile());
+        progress.SetCommonAVI(TCommonAVI::aviBusy);
+        progress.Show(this);
+    }
+    const fb::ConnectWait wait([&progress] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (progress.Cancelled()) {
+            fb::ConnectWait::GiveUp();
+        }
+    });
     std::vector<std::string> lines;
     try {
-        if (dm_.fnAccDefConnected(context_.SystemDef.ServerName, false)) {
+        const bool connected = dm_.fnAccDefConnected(context_.SystemDef.ServerName, false);
+        progress.Close();
+        if (connected) {
             return true;
         }
         lines = SystemConnectFailureLines(std::string("the system database is not connected"));
     } catch (const fb::Error& error) {
+        progress.Close();
+        if (error.HasCode(fb::codes::kCancelled)) {
+            return false; // given up: the logon stays open, nothing to explain
+        }
         lines = SystemConnectFailureLines(context_.EnvKind, error.ErrorCode(), error.SqlCode(),
                                           error.what());
     } catch (const std::exception& error) {
+        progress.Close();
         lines = SystemConnectFailureLines(error.what());
     }
     TMessageBox2::ShowLines(QString::fromUtf8(kFailureTitle), lines, this);

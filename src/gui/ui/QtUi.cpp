@@ -5,8 +5,12 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 
 namespace zr {
 namespace {
@@ -63,7 +67,42 @@ MessageAnswer EscapeAnswer(const std::vector<BoxButton>& buttons) {
     return buttons.front().answer;
 }
 
+QString& Title() {
+    static QString title;
+    return title;
+}
+
+// A detail is mostly a path: it may break after each folder rather than run past the box.
+QString BreakablePath(const QString& text) {
+    QString shown = text;
+    shown.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    return shown;
+}
+
 } // namespace
+
+void SetApplicationTitle(const QString& title) {
+    Title() = title;
+}
+
+QString ApplicationTitle() {
+    return Title();
+}
+
+bool LoadQtJapanese() {
+    static QTranslator* translator = [] {
+        auto* loaded = new QTranslator(QCoreApplication::instance());
+        if (!loaded->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                          QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            delete loaded;
+            return static_cast<QTranslator*>(nullptr);
+        }
+        QCoreApplication::installTranslator(loaded);
+        return loaded;
+    }();
+    return translator != nullptr;
+}
 
 QString MessageText(const std::string& text) {
     QString shown = QString::fromStdString(text);
@@ -72,16 +111,33 @@ QString MessageText(const std::string& text) {
     return shown;
 }
 
-QtUi::QtUi() = default;
+QtUi::QtUi() {
+    LoadQtJapanese();
+}
 
 QtUi::~QtUi() = default;
 
 MessageAnswer QtUi::ShowMessage(const std::string& text, const std::string& caption,
                                 MessageIcon icon, MessageButtons buttons) {
-    const QString title =
-        caption.empty() ? QApplication::applicationDisplayName() : QString::fromStdString(caption);
+    return ShowMessageWithDetail(text, {}, caption, icon, buttons);
+}
+
+MessageAnswer QtUi::ShowMessageWithDetail(const std::string& text, const std::string& detail,
+                                          const std::string& caption, MessageIcon icon,
+                                          MessageButtons buttons) {
+    const QString title = caption.empty() ? ApplicationTitle() : QString::fromStdString(caption);
     QMessageBox box(BoxIcon(icon), title, MessageText(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("MessageBox"));
+    if (!detail.empty()) {
+        box.setInformativeText(BreakablePath(MessageText(detail)));
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            QFont smaller = label->font();
+            smaller.setPointSizeF(smaller.pointSizeF() * 0.85);
+            label->setFont(smaller);
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        }
+    }
     const std::vector<BoxButton> shown = Buttons(buttons);
     for (const BoxButton& b : shown) {
         box.addButton(b.button)->setText(QString::fromUtf8(b.text));
@@ -100,7 +156,7 @@ MessageAnswer QtUi::ShowMessage(const std::string& text, const std::string& capt
 void QtUi::OpenProgress(const std::string& text) {
     CloseProgress();
     progress_ = std::make_unique<TxAnimeProgressDialog>();
-    progress_->SetCaption(QApplication::applicationDisplayName());
+    progress_->SetCaption(ApplicationTitle());
     progress_->SetInfoLabel(QString::fromStdString(text));
     progress_->SetAviFile(TxAnimeProgressDialog::ProgressAnimationFile());
     progress_->SetCommonAVI(TCommonAVI::aviBusy);
@@ -111,6 +167,12 @@ void QtUi::OpenProgress(const std::string& text) {
 void QtUi::SetProgressText(const std::string& text) {
     if (progress_) {
         progress_->SetInfoLabel(QString::fromStdString(text));
+    }
+}
+
+void QtUi::ProgressStep() {
+    if (progress_) {
+        progress_->Step();
     }
 }
 

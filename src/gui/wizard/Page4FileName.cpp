@@ -51,20 +51,22 @@ Page4FileName::Page4FileName(WizardForm& form, QWidget* parent) : QWidget(parent
 
 bool Page4FileName::CheckOnNext(QAbstractButton* nextButton) {
     const std::string name = Edit4a->text().toStdString();
-    std::string refusal = ExportFileNameRefusal(name);
-    if (refusal.empty()) {
+    if (const std::string refusal = ExportFileNameRefusal(name); !refusal.empty()) {
+        Say(form_, refusal, MessageIcon::Warning, MessageButtons::Ok);
+    } else if (const std::optional<Message> target =
+                   ExportTargetRefusal(ResolveExportFile(name, DocumentsDir()), form_.Context())) {
         // The same check of the file as the export command makes: a regular file of this
         // user's or a new name, outside the installation.
-        refusal = ExportTargetRefusal(ResolveExportFile(name, DocumentsDir()), form_.Context())
-                      .value_or("");
-    }
-    if (refusal.empty()) {
+        Say(form_, *target, MessageIcon::Warning, MessageButtons::Ok);
+    } else {
         return true;
     }
-    Say(form_, refusal, MessageIcon::Warning, MessageButtons::Ok);
     if (nextButton != nullptr) {
         nextButton->setText(QStringLiteral("次へ(&N) >"));
     }
+    // The warning is about the name: the user goes on typing there.
+    Edit4a->setFocus();
+    Edit4a->selectAll();
     return false;
 }
 

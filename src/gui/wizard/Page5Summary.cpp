@@ -1,6 +1,7 @@
 #include "gui/wizard/Page5Summary.h"
 
 #include "corptax/ConfirmationSummary.h"
+#include "corptax/ExportTarget.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "corptax/WorkCopy.h"
 #include "export/ExportRun.h"
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <exception>
+#include <optional>
 
 namespace zr {
 namespace {
@@ -51,6 +53,9 @@ Page5Summary::Page5Summary(WizardForm& form, QWidget* parent) : QWidget(parent),
     Memo5b->setFont(JapaneseFixedFont());
     Memo5b->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo5b->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Read with the keys too: the arrows and the page keys scroll it.
+    Memo5b->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Memo5b->setFocusPolicy(Qt::StrongFocus);
 
     btnNaiyouKakunin = new QPushButton(QStringLiteral("内容の確認..."), this);
     btnNaiyouKakunin->setObjectName(QStringLiteral("btnNaiyouKakunin"));
@@ -103,7 +108,7 @@ void Page5Summary::btnNaiyouKakuninClick() {
                  QStringLiteral("確認用の連動データを作成中です…"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString html;
-    std::string failure;
+    std::optional<Message> failure;
     try {
         // A failure of the export has been shown by the export itself.
         if (RunPreparedExport(form_.Session(), exportObject, Ui()) == kExportWritten) {
@@ -111,12 +116,12 @@ void Page5Summary::btnNaiyouKakuninClick() {
             html = Q(review::RenderHtml(file, review::CheckFile(file)));
         }
     } catch (const std::exception& error) {
-        failure = error.what();
+        failure = FailureMessage(error);
     }
     progress.Close();
     QApplication::restoreOverrideCursor();
-    if (!failure.empty()) {
-        Say(form_, failure, MessageIcon::Error, MessageButtons::Ok);
+    if (failure) {
+        Say(form_, *failure, MessageIcon::Error, MessageButtons::Ok);
     } else if (!html.isEmpty()) {
         TFileReviewBox box(html, form_.Window());
         box.exec();
@@ -128,6 +133,17 @@ int Page5Summary::Run() {
     ExportSession& session = form_.Session();
     // The file goes where the summary said: a bare name into the documents folder.
     exportObject.ExportFile = ResolveExportFile(exportObject.ExportFile, DocumentsDir()).string();
+    // The host's file has seen no file page, and the page's file may have changed since: the
+    // run writes nothing the command line would refuse to write.
+    if (const std::optional<Message> refusal =
+            ExportTargetRefusal(exportObject.ExportFile, form_.Context())) {
+        Say(form_, *refusal, MessageIcon::Error, MessageButtons::Ok);
+        if (form_.HasHost()) {
+            form_.SetWizardResult(kResultFailed); // the host's file cannot be changed here
+            form_.CloseForm();
+        }
+        return kExportFailed;
+    }
 
     TxAnimeProgressDialog progress;
     ShowProgress(progress, form_, QStringLiteral("連動データの作成中"),
@@ -168,7 +184,7 @@ int Page5Summary::Run() {
         try {
             std::rethrow_exception(unexpected);
         } catch (const std::exception& error) {
-            Say(form_, error.what(), MessageIcon::Error, MessageButtons::Ok);
+            Say(form_, FailureMessage(error), MessageIcon::Error, MessageButtons::Ok);
         } catch (...) {
             Say(form_, kFailedMessage, MessageIcon::Error, MessageButtons::Ok);
         }

@@ -7,6 +7,7 @@
 #include "gui/wizard/TJiyuuSentakuDialog.h"
 #include "gui/wizard/WizardForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -22,6 +23,15 @@ namespace zr {
 namespace {
 
 constexpr int kMedicalCorporation = 3;
+constexpr int kRowHeight = 18;
+// Whole rows below the heading, as many as the fixed-size window holds: no row is cut.
+constexpr int kKamokuRows = 6;
+constexpr int kJiyuuRows = 4;
+
+void FitRows(QTableWidget* grid, int rows) {
+    grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() + rows * kRowHeight +
+                         2 * grid->frameWidth());
+}
 constexpr const char* kBlankPrintNameQuestion =
     "決算書の印刷名称は空白ですが使用できる勘定科目を設定しますか？";
 
@@ -29,7 +39,8 @@ QTableWidget* NewGrid(QWidget* parent, const QString& name) {
     auto* grid = new QTableWidget(0, 2, parent);
     grid->setObjectName(name);
     grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(18);
+    grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    grid->verticalHeader()->setMinimumSectionSize(kRowHeight);
     grid->setColumnWidth(0, 200);
     grid->setColumnWidth(1, 200);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -37,6 +48,7 @@ QTableWidget* NewGrid(QWidget* parent, const QString& name) {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid->setWordWrap(false);
+    grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     return grid;
 }
 
@@ -81,6 +93,8 @@ Page9Equity::Page9Equity(WizardForm& form, QWidget* parent) : QWidget(parent), f
     Label3 = new QLabel(QStringLiteral("[変動事由]"), settings_);
     KamokuList9a = NewGrid(settings_, QStringLiteral("KamokuList9a"));
     KamokuList9b = NewGrid(settings_, QStringLiteral("KamokuList9b"));
+    FitRows(KamokuList9a, kKamokuRows);
+    FitRows(KamokuList9b, kJiyuuRows);
     for (QTableWidget* grid : {KamokuList9a, KamokuList9b}) {
         connect(grid, &QTableWidget::cellDoubleClicked, this,
                 [this, grid](int row, int) { JiyuuList8DblClick(grid, row); });
@@ -194,9 +208,11 @@ void Page9Equity::Fill() {
     FillGrid(KamokuList9a, exportObject.Keisansyo->Kamoku,
              {program + QStringLiteral("　印刷名称"),
               QStringLiteral("法人税のゼノム　使用できる勘定科目")});
+    FitRows(KamokuList9a, kKamokuRows);
     FillGrid(KamokuList9b, exportObject.Keisansyo->Jiyuu,
              {program + QStringLiteral("　変動事由"),
               QStringLiteral("法人税のゼノム　使用できる変動事由")});
+    FitRows(KamokuList9b, kJiyuuRows);
 }
 
 void Page9Equity::SakuseiCheck9Click() {
@@ -206,9 +222,14 @@ void Page9Equity::SakuseiCheck9Click() {
         widget->setEnabled(on);
     }
     for (QTableWidget* grid : {KamokuList9a, KamokuList9b}) {
+        // The system's grey comes from the application's palette: the grid's own may hold the
+        // black set before.
+        const QColor grey = QApplication::palette(grid).color(QPalette::Disabled, QPalette::Text);
         QPalette palette = grid->palette();
-        palette.setColor(QPalette::Text, on ? QColor(Qt::black)
-                                            : palette.color(QPalette::Disabled, QPalette::Text));
+        for (const QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            palette.setColor(group, QPalette::Text, on ? QColor(Qt::black) : grey);
+        }
         grid->setPalette(palette);
     }
 }

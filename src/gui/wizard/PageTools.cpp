@@ -14,6 +14,13 @@ MessageAnswer Say(WizardForm& form, const std::string& text, MessageIcon icon,
     return Ui().ShowMessage(text, form.ExportObject().Caption, icon, buttons);
 }
 
+MessageAnswer Say(WizardForm& form, const Message& message, MessageIcon icon,
+                  MessageButtons buttons) {
+    return Ui().ShowMessageWithDetail(message.Sentence(Language::Japanese),
+                                      message.Detail(Language::Japanese),
+                                      form.ExportObject().Caption, icon, buttons);
+}
+
 const TEraTable* DisplayEras(WizardForm& form) {
     if (form.Context().SystemDef.UseEraDates == 0) {
         return nullptr;

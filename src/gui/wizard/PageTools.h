@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MessageCatalogue.h"
 #include "platform/UiPort.h"
 
 #include <QPlainTextEdit>
@@ -15,6 +16,10 @@ class WizardForm;
 
 // A message of the wizard, under the export's caption.
 MessageAnswer Say(WizardForm& form, const std::string& text, MessageIcon icon,
+                  MessageButtons buttons);
+
+// A message of the core, read in Japanese, its detail set apart below it.
+MessageAnswer Say(WizardForm& form, const Message& message, MessageIcon icon,
                   MessageButtons buttons);
 
 // The eras when the operator reads dates by era (loaded on first use), else nullptr.

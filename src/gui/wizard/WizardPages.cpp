@@ -2,6 +2,7 @@
 
 #include "corptax/ExportSession.h"
 #include "corptax/HojinZeiDataExport.h"
+#include "gui/controls/TxKikanPanel16.h"
 #include "gui/controls/TxWizard.h"
 #include "gui/wizard/Page1Welcome.h"
 #include "gui/wizard/Page2DataChoice.h"
@@ -13,6 +14,7 @@
 #include "gui/wizard/WizardForm.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +46,22 @@ WizardPages::WizardPages(TxWizard& wizard, QAbstractButton* back, QAbstractButto
     }
     wizard.AddPage(QStringLiteral("page5"), page5);
     wizard.SetActivePage(QStringLiteral("page1"));
+    // The pages follow the buttons in the window; Tab follows what the eye sees: the page
+    // first, then the buttons from left to right.
+    QWidget* window = wizard.window();
+    QWidget* previous = &wizard;
+    for (QWidget* widget = window->nextInFocusChain(); widget != window;
+         widget = widget->nextInFocusChain()) {
+        if (wizard.isAncestorOf(widget)) {
+            previous = widget;
+        }
+    }
+    for (QAbstractButton* button : {back, next, cancel}) {
+        if (button != nullptr) {
+            QWidget::setTabOrder(previous, button);
+            previous = button;
+        }
+    }
 
     wizard.SetNextButton(next);
     wizard.SetBackButton(back);
@@ -99,8 +117,37 @@ void WizardPages::Wizard1NextClick(bool final) {
 }
 
 void WizardPages::Wizard1PageChanged() {
-    if (wizard_.ActivePage() == QLatin1String("page2") && page2->DataLineCount() == 0) {
-        page2->btnDataSentaku->setFocus();
+    FocusFirstControl();
+}
+
+QWidget* WizardPages::FirstControl() const {
+    const QString page = wizard_.ActivePage();
+    if (page == QLatin1String("page2") && page2->DataLineCount() == 0) {
+        return page2->btnDataSentaku;
+    }
+    if (page == QLatin1String("page3")) {
+        return page3->xKikanPanel3a;
+    }
+    if (page == QLatin1String("page9") && page9->SakuseiCheck9->isEnabled()) {
+        return page9->SakuseiCheck9;
+    }
+    if (page == QLatin1String("page4") && page4 != nullptr) {
+        return page4->Edit4a;
+    }
+    if (page == QLatin1String("page5")) {
+        return page5->Memo5b; // read first, scrolled with the keys
+    }
+    return next_; // a page to read: on to the next one
+}
+
+void WizardPages::FocusFirstControl() {
+    QWidget* first = FirstControl();
+    if (first == nullptr) {
+        return;
+    }
+    first->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(first)) {
+        edit->selectAll();
     }
 }
 

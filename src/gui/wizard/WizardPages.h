@@ -37,6 +37,10 @@ public:
 
     // Whether Next may leave the active page; the checks are made by the page's name.
     bool Wizard1NextClicking();
+    // The control a user works with first on the active page: what a page gets the focus on
+    // when it opens.
+    QWidget* FirstControl() const;
+    void FocusFirstControl();
 
 public slots:
     void Wizard1NextClick(bool final);

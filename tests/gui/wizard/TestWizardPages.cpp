@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <fstream>
+#include <iterator>
 
 using namespace zr;
 using namespace zr::test;
@@ -214,6 +216,9 @@ private slots:
                                     << "";
         QTest::newRow("bare-name") << "kessan.xml"
                                    << "";
+        QTest::newRow("spaces only")
+            << "   "
+            << "中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r";
     }
 
     void fileNameChecks() {
@@ -228,6 +233,7 @@ private slots:
             QCOMPARE(form.ActivePage(), QStringLiteral("page4"));
             QCOMPARE(form.ui.Texts(), Texts{warning.toStdString()});
             QCOMPARE(form.Button2->text(), QStringLiteral("次へ(&N) >"));
+            QCOMPARE(form.focusWidget(), static_cast<QWidget*>(form.pages->page4->Edit4a));
             return;
         }
         QCOMPARE(form.ActivePage(), QStringLiteral("page5"));
@@ -312,6 +318,46 @@ private slots:
         QCOMPARE(form.ui.Texts(), Texts{});
         QCOMPARE(form.wizardResult, 0);
         QVERIFY(fs::exists(form.Out("host.xml")));
+    }
+
+    // The host names the file and there is no file page: the run checks it as the page and
+    // the command line do, and a user's own file is never written over.
+    void theHostsFileIsCheckedBeforeTheRun() {
+        WizardTestForm form(true);
+        const fs::path file = form.Out("host.xml");
+        {
+            std::ofstream letter(file);
+            letter << "a letter to keep";
+        }
+        form.WalkTo(QStringLiteral("page5"), "0001");
+        form.ui.messages.clear();
+        form.Next();
+        QCOMPARE(
+            form.ui.Texts(),
+            Texts{"中間ファイルに指定されたファイルは中間ファイルではないため、上書きできません。"
+                  "\r" +
+                  file.string()});
+        QCOMPARE(form.ui.messages[0].icon, MessageIcon::Error);
+        QCOMPARE(form.wizardResult, 2);
+        QVERIFY(form.closed);
+        std::ifstream kept(file);
+        const std::string text((std::istreambuf_iterator<char>(kept)), {});
+        QCOMPARE(text, std::string("a letter to keep"));
+    }
+
+    // A refusal of the file's place is said in Japanese with the place below it, and the focus
+    // goes back to the name.
+    void aRefusedFileIsSaidInJapaneseAndTheNameKeepsTheFocus() {
+        WizardTestForm form;
+        form.WalkTo(QStringLiteral("page4"), "0001");
+        const fs::path missing = form.Out("ない") / "kessan.xml";
+        form.pages->page4->Edit4a->setText(QString::fromStdString(missing.string()));
+        form.Button2->setFocus();
+        form.Next();
+        QCOMPARE(form.ActivePage(), QStringLiteral("page4"));
+        QCOMPARE(form.ui.Texts(), Texts{"中間ファイルの保存先のフォルダーがありません。\r" +
+                                        missing.parent_path().string()});
+        QCOMPARE(form.focusWidget(), static_cast<QWidget*>(form.pages->page4->Edit4a));
     }
 
     void anExportStoppedWithInformationStaysOnTheSummary() {
