@@ -72,7 +72,8 @@ private slots:
             const auto next = [&form, &page] {
                 const QString before = page();
                 QTest::keyClick(&form, Qt::Key_N, Qt::AltModifier);
-                QTest::qWaitFor([&] { return page() != before; }, 10000);
+                QVERIFY2(QTest::qWaitFor([&] { return page() != before; }, 10000),
+                         qPrintable(QStringLiteral("Alt+N did not leave ") + before));
             };
             pages.append(page());
             expectFocus(QStringLiteral("page1"), &form, form.Button2);
@@ -103,7 +104,8 @@ private slots:
             QTest::keyClick(Focused(&form), Qt::Key_PageDown);
             test::SaveScreenshot(&form, QStringLiteral("keyboard-page5"));
             QTest::keyClick(&form, Qt::Key_F, Qt::AltModifier);
-            QTest::qWaitFor([&form] { return !form.isVisible(); }, 120000);
+            QVERIFY2(QTest::qWaitFor([&form] { return !form.isVisible(); }, 120000),
+                     "Alt+F did not finish the run");
         };
 
         ModalAnswerer answers;
