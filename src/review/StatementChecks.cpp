@@ -186,13 +186,13 @@ private:
     // subtotals stand for the reserves just above them, the shareholders' equity for every
     // item above it, a line repeating the caption above it for that line, and the medical
     // unappropriated profit for the profit carried forward above it and the year's profit,
-    // written above it or else taken from the income statement. Each subtotal is checked, and the section adds up from
-    // its real items.
+    // written above it or else taken from the income statement. Each subtotal is checked, and the
+    // section adds up from its real items.
     Total NetAssetsTotal(const StatementLine& netAssets) {
         const Yen yearsProfit = ValueOf(file_.IncomeStatement.Find("NetIncome"));
-        Total section;      // every real item
-        Total sinceLast;    // the reserves since the last subtotal
-        Total shareholders; // the real items of the shareholders' equity
+        Total section;              // every real item
+        Total sinceLast;            // the reserves since the last subtotal
+        Total shareholders;         // the real items of the shareholders' equity
         bool profitWritten = false; // the year's profit line stands above the unappropriated
         const StatementLine* previous = nullptr;
         for (const StatementLine& line : netAssets.Lines) {
@@ -237,8 +237,8 @@ private:
             case NetAssetsLine::Unappropriated:
                 // A layout without the year's profit line leaves it to the income statement.
                 if (profitWritten) {
-                    Add(CheckPart::BalanceSheet, id,
-                        line.Label + ": 繰越利益 + 当期純利益", line.Value(), sinceLast, &line);
+                    Add(CheckPart::BalanceSheet, id, line.Label + ": 繰越利益 + 当期純利益",
+                        line.Value(), sinceLast, &line);
                 } else {
                     Add(CheckPart::BalanceSheet, id,
                         line.Label + ": 繰越利益 + 損益計算書の当期純利益", line.Value(),

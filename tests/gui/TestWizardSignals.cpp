@@ -27,20 +27,6 @@ using zr::test::ModalAnswerer;
 
 namespace {
 
-// Whether operator 11 can log on now: no registration of an earlier logon is left.
-bool AdministratorFree() {
-    AppContext context;
-    LoadAppInfoInto(context, test::BinaryDir());
-    SetupEnvironment(context, "test");
-    TDM dm(context);
-    if (!dm.fnAccDefConnected()) {
-        return false;
-    }
-    const bool free = dm.LogonUserTest(11, "demo").NUM == 1;
-    dm.DeleteLogonInfo();
-    return free;
-}
-
 // The step that answers a window by sending this process the signal instead; the window is
 // kept as a picture first.
 ModalAnswerer::Step SignalWhileShown(int signal, const QString& screenshot) {
@@ -107,7 +93,7 @@ private slots:
         QVERIFY(!AnyWindowShown());
         running.reset();
         QVERIFY(!InstanceLock::HeldElsewhere(kZenomuRendoLock));
-        QVERIFY(AdministratorFree());
+        QVERIFY(test::AdministratorFree());
     }
 };
 

@@ -39,20 +39,6 @@ StartOptions OptionsReadingAppInfoFrom(const fs::path& folder) {
     return options;
 }
 
-// Whether operator 11 can log on now: no registration of an earlier logon is left.
-bool AdministratorFree() {
-    AppContext context;
-    LoadAppInfoInto(context, test::BinaryDir());
-    SetupEnvironment(context, "test");
-    TDM dm(context);
-    if (!dm.fnAccDefConnected()) {
-        return false;
-    }
-    const bool free = dm.LogonUserTest(11, "demo").NUM == 1;
-    dm.DeleteLogonInfo();
-    return free;
-}
-
 // A form made from a command line, as far as its creation goes.
 struct CreatedForm {
     test::WizardInstallation installation;
@@ -282,7 +268,7 @@ private slots:
                                                 "連動データの作成ウィザードを終了してもよろしい"
                                                 "ですか？\n");
         QCOMPARE(answers.Texts().mid(1), (QStringList{question, question}));
-        QVERIFY(AdministratorFree());
+        QVERIFY(test::AdministratorFree());
     }
 
     void closeBoxEndsWithResult1WithoutAsking() {
@@ -299,7 +285,7 @@ private slots:
         QCOMPARE(answers.Unexpected(), 0);
         QCOMPARE(answers.Texts().size(), 1);
         QVERIFY(sized);
-        QVERIFY(AdministratorFree());
+        QVERIFY(test::AdministratorFree());
     }
 
     void closingSendsASharedDataSetBack() {
@@ -328,7 +314,7 @@ private slots:
         const TDataInfomationRec back = ReadDataInfoFile(share / "qdacc.ini");
         QCOMPARE(int(back.SHARE_STATUS), int(kShareStatusNotTaken));
         QCOMPARE(int(back.STATUS), int(kDataStatusClosed));
-        QVERIFY(AdministratorFree());
+        QVERIFY(test::AdministratorFree());
     }
 
     // The copy holds the window's thread: the progress window is painted before it starts and
@@ -367,7 +353,7 @@ private slots:
         answers.Answer(QStringLiteral("キャンセル"));
         QCOMPARE(RunWizard({}), kWizardFailed);
         QCOMPARE(answers.Unexpected(), 0);
-        QVERIFY(AdministratorFree());
+        QVERIFY(test::AdministratorFree());
     }
 
     void runProcessStartsTheRegisteredFormByNameIgnoringCase() {

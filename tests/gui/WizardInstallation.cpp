@@ -1,5 +1,9 @@
 #include "WizardInstallation.h"
 
+#include "corptax/ExportSession.h"
+#include "data/AppContext.h"
+#include "data/RuntimeEnvironment.h"
+#include "data/TDM.h"
 #include "support/FileBytes.h"
 #include "support/MasterInstallation.h"
 #include "support/OwnerSql.h"
@@ -60,6 +64,19 @@ void WizardInstallation::Rewrite(const fs::path& file, const std::string& from,
 
 fs::path BinaryDir() {
     return fs::path(ZR_BINARY_DIR) / "bin";
+}
+
+bool AdministratorFree() {
+    AppContext context;
+    LoadAppInfoInto(context, BinaryDir());
+    SetupEnvironment(context, "test");
+    TDM dm(context);
+    if (!dm.fnAccDefConnected()) {
+        return false;
+    }
+    const bool free = dm.LogonUserTest(11, "demo").NUM == 1;
+    dm.DeleteLogonInfo();
+    return free;
 }
 
 } // namespace zr::test

@@ -37,4 +37,8 @@ private:
 // The folder the test programs and the wizard run from, with AppInfo.ini beside them.
 std::filesystem::path BinaryDir();
 
+// Whether operator 11 can log on to the installation ZENOMU_APPDATA names now: no registration
+// of an earlier logon is left.
+bool AdministratorFree();
+
 } // namespace zr::test
