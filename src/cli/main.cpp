@@ -2,12 +2,15 @@
 #include "cli/Commands.h"
 #include "cli/ConsoleUi.h"
 #include "fb/Cancel.h"
+#include "fb/Connection.h"
 #include "platform/Secret.h"
 #include "platform/StopRequest.h"
 #include "platform/TerminationSignals.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -56,7 +59,15 @@ int main(int argc, char** argv) {
         return app.exit(error) == 0 ? 0 : kExitBadUsage;
     }
     if (signals.Received() != 0 && zr::StopRequested()) {
-        return zr::TerminationSignals::ExitStatus(signals.Received());
+        const int status = zr::TerminationSignals::ExitStatus(signals.Received());
+        // Everything of the run is released by now; only the client library's shutdown would
+        // still wait for an attach to a server that does not answer.
+        if (zr::fb::AbandonedAttachUnderWay()) {
+            std::cout.flush();
+            std::cerr.flush();
+            std::_Exit(status);
+        }
+        return status;
     }
     return exitCode;
 }

@@ -9,6 +9,7 @@
 #include "fb/Xpb.h"
 #include "platform/StopRequest.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -23,6 +24,9 @@ namespace {
 
 constexpr const char* kCharacterSet = "SJIS_0208";
 constexpr auto kWaitStep = std::chrono::milliseconds(50);
+
+// Attaches given up whose thread has not come back from the client library yet.
+std::atomic<int> abandonedAttaches{0};
 
 // An attach to a server made on a thread of its own, so that the thread that asked for it can
 // stop waiting: the client library offers no way to cancel an attach under way. The attach
@@ -66,6 +70,7 @@ void AttachOnItsOwnThread(const std::shared_ptr<PendingAttach>& pending, std::st
                 attachment->release();
             }
         }
+        --abandonedAttaches;
         return;
     }
     pending->attachment = attachment;
@@ -89,6 +94,7 @@ Firebird::IAttachment* AwaitAttach(const std::shared_ptr<PendingAttach>& pending
         }
         if (StopRequestMade() || (wait != nullptr && wait->GivenUp())) {
             pending->abandoned = true;
+            ++abandonedAttaches;
             throw Error("The connection to " + databaseName + " was given up", {codes::kCancelled});
         }
         if (wait != nullptr) {
@@ -117,6 +123,10 @@ Firebird::IAttachment* AwaitAttach(const std::shared_ptr<PendingAttach>& pending
 }
 
 } // namespace
+
+bool AbandonedAttachUnderWay() {
+    return abandonedAttaches > 0;
+}
 
 Connection::~Connection() {
     try {

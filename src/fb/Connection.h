@@ -11,6 +11,11 @@ namespace zr::fb {
 
 class Transaction;
 
+// Whether an attach given up while a server did not answer is still waiting inside the client
+// library. The library's shutdown at the process's end waits for it, up to the connect
+// timeout (fb/ConnectWait.h).
+bool AbandonedAttachUnderWay();
+
 // One attachment to a database, always with SQL dialect 3 and the character set SJIS_0208
 // (CP932 bytes pass through unchanged; see Query for the conversion to UTF-8).
 // Transactions and queries made on a connection must not outlive it.

@@ -45,9 +45,9 @@ TEST_F(SilentServerExport, SaysTheServerDidNotAnswerOnceTheConnectTimeoutHasPass
 }
 
 TEST_F(SilentServerExport, EndsOnATerminationSignalWhileItWaitsForTheServer) {
-    // The run stops at once; the client library's own shutdown at the process's end still
-    // waits for the attach under way, at most the connect timeout.
-    SetConnectTimeout(5);
+    // The run stops at once, and the process ends without waiting out the connect timeout
+    // (far longer than the wait below) for the attach still under way in the client library.
+    SetConnectTimeout(600);
     for (const auto& [signal, exitCode] : {std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}}) {
         SCOPED_TRACE(strsignal(signal));
         const int before = server.Accepted();
