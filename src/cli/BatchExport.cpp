@@ -46,7 +46,9 @@ public:
         last_ = text;
         shown_.ShowDataState(text, lines);
     }
-    void OpenProgress(const std::string& text) override { shown_.OpenProgress(text); }
+    void OpenProgress(const std::string& caption, const std::string& text) override {
+        shown_.OpenProgress(caption, text);
+    }
     void SetProgressText(const std::string& text) override { shown_.SetProgressText(text); }
     void CloseProgress() override { shown_.CloseProgress(); }
     void SetBusyCursor(bool busy) override { shown_.SetBusyCursor(busy); }

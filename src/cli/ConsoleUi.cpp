@@ -49,7 +49,8 @@ MessageAnswer ConsoleUi::ShowMessage(const std::string& text, const std::string&
     return MessageAnswer::Ok;
 }
 
-void ConsoleUi::OpenProgress(const std::string& text) {
+// A terminal has no window to title: the line says what goes on.
+void ConsoleUi::OpenProgress(const std::string& /*caption*/, const std::string& text) {
     std::cerr << WithLineBreaks(text) << '\n';
 }
 

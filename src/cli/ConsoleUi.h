@@ -10,7 +10,7 @@ class ConsoleUi final : public UiPort {
 public:
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                               MessageButtons buttons) override;
-    void OpenProgress(const std::string& text) override;
+    void OpenProgress(const std::string& caption, const std::string& text) override;
     void SetProgressText(const std::string& text) override;
     void CloseProgress() override;
     void SetBusyCursor(bool) override {}

@@ -14,10 +14,12 @@ constexpr const char* kReceiveConvertFailed =
     "共有データパスの変換に失敗しました。データ選択画面を開きます。";
 constexpr const char* kNotReceived =
     "このデータは共有取得が行われていません。データ選択画面を開きます。";
+constexpr const char* kReceivingCaption = "共有データ受信中";
 constexpr const char* kReceiving = "共有データから受信中…";
 constexpr const char* kSharePathLabel = "共有データパス: ";
 constexpr const char* kSendConvertFailed =
     "共有データパスの変換に失敗しました。共有データの自動保管は行えませんでした。";
+constexpr const char* kSendingCaption = "共有データ送信中";
 constexpr const char* kSending = "共有データへ送信中…";
 constexpr const char* kDamagedNotSent =
     "合算・分散データに破損したデータが存在するため、共有データの自動保管を中止します。";
@@ -35,7 +37,7 @@ void Inform(const std::string& text) {
 // The progress window of one transfer, closed on every path.
 class Progress {
 public:
-    explicit Progress(const char* text) { Ui().OpenProgress(text); }
+    Progress(const char* caption, const char* text) { Ui().OpenProgress(caption, text); }
     ~Progress() { Close(); }
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
@@ -77,7 +79,7 @@ int TSharedDataUse::PrepareForUse(std::string& savedDataPath) {
     TShareData transfer(dm_, list_);
     int result = kShareFailed;
     {
-        Progress progress(kReceiving);
+        Progress progress(kReceivingCaption, kReceiving);
         try {
             if (list_.FillEntryForFolder(sys.DataPath, entry)) {
                 result = transfer.ListReceive(entry, true);
@@ -134,7 +136,7 @@ int TSharedDataUse::GiveBack() {
     if (path.NETDRIVE != 1 || path.KYOYULOCK != 1) {
         return kShareDone;
     }
-    Progress progress(kSending);
+    Progress progress(kSendingCaption, kSending);
     try {
         TDataSentakuRec entry;
         if (!list_.FillEntryForFolder(sys.DataPath, entry)) {

@@ -15,7 +15,7 @@ public:
                    ? MessageAnswer::Ok
                    : MessageAnswer::Yes;
     }
-    void OpenProgress(const std::string&) override {}
+    void OpenProgress(const std::string&, const std::string&) override {}
     void SetProgressText(const std::string&) override {}
     void CloseProgress() override {}
     void SetBusyCursor(bool) override {}

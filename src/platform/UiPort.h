@@ -28,7 +28,8 @@ public:
                                                 const std::string& caption, MessageIcon icon,
                                                 MessageButtons buttons);
 
-    virtual void OpenProgress(const std::string& text) = 0;
+    // caption is the window's title, text the line it shows.
+    virtual void OpenProgress(const std::string& caption, const std::string& text) = 0;
     virtual void SetProgressText(const std::string& text) = 0;
     // Long work under an open progress window calls this between its steps (a copy between
     // its blocks): the window stays painted while the work holds the thread.

@@ -22,7 +22,7 @@ public:
         ADD_FAILURE() << "unexpected message: " << text;
         return MessageAnswer::Ok;
     }
-    void OpenProgress(const std::string&) override {}
+    void OpenProgress(const std::string&, const std::string&) override {}
     void SetProgressText(const std::string&) override {}
     void CloseProgress() override {}
     void SetBusyCursor(bool) override {}

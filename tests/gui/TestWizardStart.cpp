@@ -83,11 +83,11 @@ private:
 };
 
 // The wizard's port that also keeps a picture of the progress window at the first step of
-// each copy, with the text it shows then.
+// each copy, with its title and the text it shows then.
 class ShootingUi final : public QtUi {
 public:
-    void OpenProgress(const std::string& text) override {
-        QtUi::OpenProgress(text);
+    void OpenProgress(const std::string& caption, const std::string& text) override {
+        QtUi::OpenProgress(caption, text);
         stepped = false;
     }
     void ProgressStep() override {
@@ -100,6 +100,7 @@ public:
             if (auto* progress = qobject_cast<TxProgressForm*>(window);
                 progress != nullptr && progress->isVisible()) {
                 test::SaveScreenshot(progress, name);
+                shown.append(progress->windowTitle());
                 for (const QLabel* label : progress->findChildren<QLabel*>()) {
                     if (!label->text().isEmpty()) {
                         shown.append(label->text());
@@ -318,7 +319,8 @@ private slots:
     }
 
     // The copy holds the window's thread: the progress window is painted before it starts and
-    // again between its blocks, with its text, for the receive and for the send-back.
+    // again between its blocks, with its caption and text, for the receive and for the
+    // send-back.
     void sharedDataProgressWindowsShowTheirTextWhileTheCopyRuns() {
         test::WizardInstallation installation;
         const fs::path local = installation.SysDir() / "0006";
@@ -343,7 +345,9 @@ private slots:
         QCOMPARE(RunWizard({}), kWizardCancelled);
         QVERIFY(received);
         QCOMPARE(given, kShareDone);
-        QCOMPARE(shooting.shown, (QStringList{QStringLiteral("共有データから受信中…"),
+        QCOMPARE(shooting.shown, (QStringList{QStringLiteral("共有データ受信中"),
+                                              QStringLiteral("共有データから受信中…"),
+                                              QStringLiteral("共有データ送信中"),
                                               QStringLiteral("共有データへ送信中…")}));
     }
 

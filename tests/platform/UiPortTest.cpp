@@ -12,7 +12,7 @@ public:
         lastText = text;
         return MessageAnswer::No;
     }
-    void OpenProgress(const std::string&) override {}
+    void OpenProgress(const std::string&, const std::string&) override {}
     void SetProgressText(const std::string&) override {}
     void CloseProgress() override {}
     void SetBusyCursor(bool) override {}

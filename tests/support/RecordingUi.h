@@ -31,7 +31,7 @@ public:
         answers.pop_front();
         return answer;
     }
-    void OpenProgress(const std::string&) override {}
+    void OpenProgress(const std::string&, const std::string&) override {}
     void SetProgressText(const std::string&) override {}
     void CloseProgress() override {}
     void SetBusyCursor(bool) override {}

@@ -153,10 +153,10 @@ MessageAnswer QtUi::ShowMessageWithDetail(const std::string& text, const std::st
     return EscapeAnswer(shown);
 }
 
-void QtUi::OpenProgress(const std::string& text) {
+void QtUi::OpenProgress(const std::string& caption, const std::string& text) {
     CloseProgress();
     progress_ = std::make_unique<TxAnimeProgressDialog>();
-    progress_->SetCaption(ApplicationTitle());
+    progress_->SetCaption(QString::fromStdString(caption));
     progress_->SetInfoLabel(QString::fromStdString(text));
     progress_->SetAviFile(TxAnimeProgressDialog::ProgressAnimationFile());
     progress_->SetCommonAVI(TCommonAVI::aviBusy);

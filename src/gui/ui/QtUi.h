@@ -24,7 +24,7 @@ public:
                                         const std::string& caption, MessageIcon icon,
                                         MessageButtons buttons) override;
 
-    void OpenProgress(const std::string& text) override;
+    void OpenProgress(const std::string& caption, const std::string& text) override;
     void SetProgressText(const std::string& text) override;
     void ProgressStep() override;
     void CloseProgress() override;
