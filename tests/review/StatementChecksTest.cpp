@@ -196,9 +196,10 @@ TEST(StatementChecks, AFailedCheckCarriesTheFiguresAndTheirDifference) {
 TEST(StatementChecks, CountsWhatReducesAGroupAgainstItWhateverItsSign) {
     // Sales returns and closing inventories are written unsigned; the groups are right.
     const std::string golden = GoldenBytes("0001-full-year");
+    const std::vector<CheckResult> goldenChecks = ChecksOf(golden);
     for (const char* id : {"IncomeStatement/NetSales/items", "IncomeStatement/CostOfSales/items",
                            "ScheduleCostGoodsManufactured/MaterialCost/items"}) {
-        const CheckResult* check = Find(ChecksOf(golden), id);
+        const CheckResult* check = Find(goldenChecks, id);
         ASSERT_NE(check, nullptr) << id;
         EXPECT_EQ(check->State, CheckState::Passed) << id;
     }
