@@ -9,30 +9,26 @@ bash scripts/install-deps.sh --tests
 bash scripts/firebird-server.sh start
 trap 'bash scripts/firebird-server.sh stop' EXIT
 
-# The server (user firebird) and the tests' ordinary user must reach the test databases,
-# wherever this clone lies: their scratch folder is one they can open, one per clone so that
-# two clones never share (or clean away) each other's databases.
-test_tmp=${ZR_TEST_TMP:-/tmp/zenomu-rendo-tests-$(pwd | md5sum | cut -c1-8)}
-mkdir -p "$test_tmp"
-chmod 0755 "$test_tmp"
-
-build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DZR_BUILD_TESTS=ON -DZR_PACKAGE=ON -DZR_TEST_TMP="$test_tmp"
-cmake --build "$build" -j"$(nproc)"
-# The tests wait on databases and child processes much of the time: one more than the cores.
-jobs=$(($(nproc) + 1))
-ctest --test-dir "$build" --output-on-failure -j"$jobs"
-
-# The Debian package of this build: lintian finds no error in it, and its contents, unpacked,
-# create the sample installation and export from it.
-rm -f "$build"/zenomu-rendo_*.deb
-(cd "$build" && cpack -G DEB)
-deb=$(echo "$build"/zenomu-rendo_*.deb)
+# The program as users get it: the optimised build of the two programs, made into the Debian
+# package (cpack -G DEB); lintian finds no error in it, and its contents, unpacked, create the
+# sample installation and export from it.
+package_build=${PACKAGE_BUILD_DIR:-build-package}
+cmake -S . -B "$package_build" -DZR_BUILD_TESTS=OFF -DZR_PACKAGE=ON
+cmake --build "$package_build" -j"$(nproc)"
+rm -f "$package_build"/zenomu-rendo_*.deb
+(cd "$package_build" && cpack -G DEB)
+deb=$(echo "$package_build"/zenomu-rendo_*.deb)
 lintian --fail-on error "$deb"
 bash tests/package/installed_run.sh "$deb"
 
-# The whole suite again with address and undefined-behaviour checks, in a build and a scratch
-# folder of its own. Any report fails the test that caused it.
+# The whole suite, once, in a build with address and undefined-behaviour checks: any report
+# fails the test that caused it. It asserts all a plain build's run would, and catches memory
+# and undefined-behaviour faults besides, in half the time of running both.
+# The server (user firebird) and the tests' ordinary user must reach the test databases,
+# wherever this clone lies: their scratch folder is one they can open, one per clone so that
+# two clones never share (or clean away) each other's databases, and apart from the folder a
+# plain build's tests use in the same clone.
+test_tmp=${ZR_TEST_TMP:-/tmp/zenomu-rendo-tests-$(pwd | md5sum | cut -c1-8)}
 sanitize_tmp="$test_tmp-sanitize"
 mkdir -p "$sanitize_tmp"
 chmod 0755 "$sanitize_tmp"
@@ -43,6 +39,8 @@ cmake --build "$sanitize_build" -j"$(nproc)"
 # read the threads' dynamic TLS: its tracer crashes there on the engine's threads at exit.
 cp tests/sanitizers/lsan.supp "$sanitize_tmp/lsan.supp"
 chmod 0644 "$sanitize_tmp/lsan.supp"
+# The tests wait on databases and child processes much of the time: one more than the cores.
+jobs=$(($(nproc) + 1))
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0 \
 LSAN_OPTIONS=suppressions="$sanitize_tmp/lsan.supp":print_suppressions=0:use_tls=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
