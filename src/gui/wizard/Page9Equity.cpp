@@ -24,13 +24,12 @@ namespace {
 
 constexpr int kMedicalCorporation = 3;
 constexpr int kRowHeight = 18;
-// Whole rows below the heading, as many as the fixed-size window holds: no row is cut.
-constexpr int kKamokuRows = 6;
-constexpr int kJiyuuRows = 4;
+// Rows shown whole, the heading row among them, as the accounting application's page shows them.
+constexpr int kKamokuRows = 8;
+constexpr int kJiyuuRows = 7;
 
 void FitRows(QTableWidget* grid, int rows) {
-    grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() + rows * kRowHeight +
-                         2 * grid->frameWidth());
+    grid->setFixedHeight(rows * kRowHeight + 2 * grid->frameWidth());
 }
 constexpr const char* kBlankPrintNameQuestion =
     "決算書の印刷名称は空白ですが使用できる勘定科目を設定しますか？";
@@ -39,6 +38,8 @@ QTableWidget* NewGrid(QWidget* parent, const QString& name) {
     auto* grid = new QTableWidget(0, 2, parent);
     grid->setObjectName(name);
     grid->verticalHeader()->hide();
+    // The heading is row 0, of the same height as the others.
+    grid->horizontalHeader()->setFixedHeight(kRowHeight);
     grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
     grid->verticalHeader()->setMinimumSectionSize(kRowHeight);
     grid->setColumnWidth(0, 200);
@@ -113,7 +114,9 @@ Page9Equity::Page9Equity(WizardForm& form, QWidget* parent) : QWidget(parent), f
                      QStringLiteral("ｷｰを押してください。")},
                     settings_);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setStyleSheet(QStringLiteral("color: blue"));
+    // Blue help while the settings are open, the system's grey with the rest of the page.
+    Memo1->setStyleSheet(
+        QStringLiteral("#Memo1 { color: blue; } #Memo1:disabled { color: palette(mid); }"));
     Memo1->setBackgroundRole(QPalette::Window);
     Memo1->viewport()->setBackgroundRole(QPalette::Window);
     Memo1->setFixedWidth(
@@ -130,10 +133,10 @@ Page9Equity::Page9Equity(WizardForm& form, QWidget* parent) : QWidget(parent), f
     grids->addWidget(KamokuList9b, 3, 0);
     grids->addWidget(Memo1, 1, 1, 3, 1);
     grids->setColumnStretch(0, 1);
-    grids->setRowStretch(1, 8);
-    grids->setRowStretch(3, 7);
+    grids->setVerticalSpacing(2);
     auto* settingsLayout = new QVBoxLayout(settings_);
     settingsLayout->setContentsMargins(0, 0, 0, 0);
+    settingsLayout->setSpacing(2);
     settingsLayout->addWidget(SakuseiCheck9);
     settingsLayout->addWidget(Label1);
     settingsLayout->addLayout(grids, 1);
@@ -163,6 +166,11 @@ Page9Equity::Page9Equity(WizardForm& form, QWidget* parent) : QWidget(parent), f
     pnlHojinIryou->hide();
 
     auto* layout = new QVBoxLayout(this);
+    // The two grids' rows take all the height the fixed-size window has.
+    QMargins margins = layout->contentsMargins();
+    margins.setTop(0);
+    margins.setBottom(0);
+    layout->setContentsMargins(margins);
     layout->addWidget(settings_);
     layout->addWidget(pnlHojinIryou);
 }

@@ -41,6 +41,11 @@ QString AssignedTo(const QTableWidget& grid, const QString& name) {
     return row >= 0 ? grid.item(row, 1)->text() : QStringLiteral("(no row %1)").arg(name);
 }
 
+// Item rows the grid shows whole below its heading row.
+int WholeRowsShown(const QTableWidget& grid) {
+    return grid.viewport()->height() / grid.rowHeight(0);
+}
+
 void DoubleClick(QTableWidget& grid, int row) {
     grid.scrollToItem(grid.item(row, 0));
     const QPoint cell = grid.visualItemRect(grid.item(row, 0)).center();
@@ -83,6 +88,12 @@ private slots:
         QCOMPARE(AssignedTo(*page.KamokuList9b, QStringLiteral("当期純損失金額")),
                  QStringLiteral("当期純利益"));
         QVERIFY(form.Shot(QStringLiteral("wizard-page9-automatic")));
+        // Eight and seven rows with the heading, in the fixed-size window, no label squeezed.
+        QCOMPARE(WholeRowsShown(*page.KamokuList9a), 7);
+        QCOMPARE(WholeRowsShown(*page.KamokuList9b), 6);
+        for (const QLabel* label : {page.Label2, page.Label3, page.Label4}) {
+            QVERIFY2(label->height() >= label->fontMetrics().height(), qPrintable(label->text()));
+        }
         form.Next();
         QCOMPARE(form.ActivePage(), QStringLiteral("page4"));
         QCOMPARE(form.ExportObject().Keisansyo->SakuseiKubun, 1);
