@@ -3,12 +3,14 @@
 #include "cli/Terminal.h"
 #include "corptax/ExportTarget.h"
 #include "platform/FileReplace.h"
+#include "review/ComparisonView.h"
 #include "review/HtmlView.h"
 #include "review/IntermediateFile.h"
 #include "review/StatementChecks.h"
 #include "review/TextView.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -28,16 +30,20 @@ constexpr int kExitCommandFailed = 3; // the page could not or may not be writte
 
 struct ShowArgs {
     std::string file;
+    std::string against;
     std::string html;
     std::string appData;
+    review::ComparisonRule rule;
 };
 
-// The page goes where the export's file may go, never over the file it shows.
+// The page goes where the export's file may go, never over a file it shows.
 void WritePage(const ShowArgs& args, const std::string& page) {
     const fs::path target = fs::absolute(args.html);
-    std::error_code error;
-    if (fs::equivalent(target, args.file, error)) {
-        throw std::runtime_error("the page would replace the file it shows: " + args.html);
+    for (const std::string& shown : {args.file, args.against}) {
+        std::error_code error;
+        if (!shown.empty() && fs::equivalent(target, shown, error)) {
+            throw std::runtime_error("the page would replace the file it shows: " + args.html);
+        }
     }
     AppContext context;
     LoadCommandInstallation(context, args.appData);
@@ -45,45 +51,95 @@ void WritePage(const ShowArgs& args, const std::string& page) {
     ReplaceFileContents(target, page, "the page");
 }
 
-int Show(const ShowArgs& args) {
+// A file read back with its checks, or the exit status of a file that is none.
+struct CheckedFile {
     std::optional<review::IntermediateFile> file;
+    std::vector<review::CheckResult> checks;
+    int status = kExitChecked;
+};
+
+CheckedFile ReadChecked(const std::string& path) {
+    CheckedFile checked;
     try {
-        file = review::ReadIntermediateFile(args.file);
+        checked.file = review::ReadIntermediateFile(path);
     } catch (const review::EIntermediateFileError& error) {
-        std::cerr << "show: " << args.file << " is not an intermediate file: " << error.what()
-                  << '\n';
-        return kExitNotAnIntermediateFile;
+        std::cerr << "show: " << path << " is not an intermediate file: " << error.what() << '\n';
+        checked.status = kExitNotAnIntermediateFile;
+        return checked;
     } catch (const std::exception& error) {
         std::cerr << "show: " << error.what() << '\n';
-        return kExitNotAnIntermediateFile;
+        checked.status = kExitNotAnIntermediateFile;
+        return checked;
     }
-    const std::vector<review::CheckResult> checks = review::CheckFile(*file);
+    checked.checks = review::CheckFile(*checked.file);
+    if (review::FormatFailed(checked.checks)) {
+        for (const review::CheckResult& check : checked.checks) {
+            if (check.Part == review::CheckPart::Format &&
+                check.State == review::CheckState::Failed) {
+                std::cerr << "show: " << path
+                          << " is not an intermediate file the filing application takes: "
+                          << check.Title << ": " << check.Detail << '\n';
+            }
+        }
+        checked.status = kExitNotAnIntermediateFile;
+    } else if (review::AnyFailed(checked.checks)) {
+        checked.status = kExitCheckFailed;
+    }
+    return checked;
+}
+
+// This year's file beside last year's: each file's checks, then the comparison.
+int ShowAgainst(const ShowArgs& args, const CheckedFile& current) {
+    const CheckedFile previous = ReadChecked(args.against);
+    if (!previous.file) {
+        return previous.status;
+    }
     const int columns = TerminalColumns();
+    const review::Comparison comparison =
+        review::CompareFiles(*current.file, *previous.file, args.rule);
+    std::string checks;
+    for (const auto& [path, checked] :
+         {std::pair{&args.file, &current}, {&args.against, &previous}}) {
+        checks += *path + '\n' + review::RenderCheckSummary(checked->checks, columns);
+    }
     if (args.html.empty()) {
-        // Names in the file reach the terminal without their control characters.
-        std::cout << Printable(review::RenderText(*file, checks, columns), true);
+        std::cout << Printable(checks + review::RenderComparisonText(comparison, columns), true);
     } else {
         try {
-            WritePage(args, review::RenderHtml(*file, checks));
+            WritePage(args, review::RenderComparisonHtml(comparison));
         } catch (const std::exception& error) {
             std::cerr << "show: the page was not written: " << error.what() << '\n';
             return kExitCommandFailed;
         }
         std::cout << "Page written: " << fs::absolute(args.html).string() << '\n'
-                  << review::RenderCheckSummary(checks, columns);
+                  << Printable(checks, true);
     }
-    if (review::FormatFailed(checks)) {
-        for (const review::CheckResult& check : checks) {
-            if (check.Part == review::CheckPart::Format &&
-                check.State == review::CheckState::Failed) {
-                std::cerr << "show: " << args.file
-                          << " is not an intermediate file the filing application takes: "
-                          << check.Title << ": " << check.Detail << '\n';
-            }
+    return std::max(current.status, previous.status);
+}
+
+int Show(const ShowArgs& args) {
+    const CheckedFile current = ReadChecked(args.file);
+    if (!current.file) {
+        return current.status;
+    }
+    if (!args.against.empty()) {
+        return ShowAgainst(args, current);
+    }
+    const int columns = TerminalColumns();
+    if (args.html.empty()) {
+        // Names in the file reach the terminal without their control characters.
+        std::cout << Printable(review::RenderText(*current.file, current.checks, columns), true);
+    } else {
+        try {
+            WritePage(args, review::RenderHtml(*current.file, current.checks));
+        } catch (const std::exception& error) {
+            std::cerr << "show: the page was not written: " << error.what() << '\n';
+            return kExitCommandFailed;
         }
-        return kExitNotAnIntermediateFile;
+        std::cout << "Page written: " << fs::absolute(args.html).string() << '\n'
+                  << review::RenderCheckSummary(current.checks, columns);
     }
-    return review::AnyFailed(checks) ? kExitCheckFailed : kExitChecked;
+    return current.status;
 }
 
 } // namespace
@@ -101,6 +157,21 @@ void AddShowCommands(CLI::App& app, int& exitCode) {
                         "Write the statements and checks as one page to this file instead; the "
                         "page is written where the export's file may be written, never over "
                         "another kind of file");
+    command->add_option("--against", args->against,
+                        "Set the statements beside those of this file (last year's, or the whole "
+                        "year beside its first half): 当期, 前期, 増減 and 増減率 of each line, "
+                        "the moves worth a question listed first; both files are checked");
+    command
+        ->add_option("--flag-change", args->rule.ChangePercent,
+                     "With --against: a move is worth a question from this percent up or down")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    command
+        ->add_option("--flag-material", args->rule.MaterialPercent,
+                     "With --against: ... and from this percent of total assets (balance "
+                     "sheet) or of sales (income statement, cost of manufacturing)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
     command->add_option("--appdata", args->appData,
                         "The application-data folder of the installation the page must stay "
                         "out of");

@@ -133,15 +133,19 @@ void Checks(const std::vector<CheckResult>& checks, std::string& html) {
 
 } // namespace
 
+std::string HtmlPageStart(const std::string& title, std::string_view extraStyle) {
+    return std::string(kReviewPageOpening) + "<title>" + EscapeXmlText(title) +
+           "</title>\n<style>" + kStyle + std::string(extraStyle) + "</style>\n</head>\n<body>\n";
+}
+
 std::string RenderHtml(const IntermediateFile& file, const std::vector<CheckResult>& checks) {
     const bool failed = AnyFailed(checks);
-    std::string html =
-        std::string(kReviewPageOpening) + "<title>" + EscapeXmlText(FileHeading(file)) +
-        "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<header>\n<h1>" +
-        EscapeXmlText(file.Company) + "</h1>\n<p class=\"year\">事業年度 " +
-        EscapeXmlText(FiscalYearText(file)) + "</p>\n<p class=\"verdict " + (failed ? "ng" : "ok") +
-        "\">" + EscapeXmlText(ChecksSummary(checks)) +
-        (failed ? "（不一致の内容は末尾の検算をご覧ください）" : "") + "</p>\n</header>\n";
+    std::string html = HtmlPageStart(FileHeading(file)) + "<header>\n<h1>" +
+                       EscapeXmlText(file.Company) + "</h1>\n<p class=\"year\">事業年度 " +
+                       EscapeXmlText(FiscalYearText(file)) + "</p>\n<p class=\"verdict " +
+                       (failed ? "ng" : "ok") + "\">" + EscapeXmlText(ChecksSummary(checks)) +
+                       (failed ? "（不一致の内容は末尾の検算をご覧ください）" : "") +
+                       "</p>\n</header>\n";
     for (const ViewSection& section : BuildView(file, checks)) {
         Section(section, html);
     }

@@ -4,6 +4,7 @@
 #include "review/StatementChecks.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zr::review {
@@ -12,5 +13,9 @@ namespace zr::review {
 // scripts, nothing fetched), laid out for the screen and for printing on A4. A window can show
 // the returned text as it is.
 std::string RenderHtml(const IntermediateFile& file, const std::vector<CheckResult>& checks);
+
+// A review page's beginning up to its open body: the mark that lets a later run replace it,
+// the title, the pages' common style and the rules a page adds to it.
+std::string HtmlPageStart(const std::string& title, std::string_view extraStyle = {});
 
 } // namespace zr::review

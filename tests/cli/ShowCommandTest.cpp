@@ -4,6 +4,7 @@
 #include "review/StatementChecks.h"
 #include "support/GoldenFaults.h"
 
+#include <regex>
 #include <set>
 #include <sys/stat.h>
 
@@ -206,6 +207,48 @@ TEST_F(ShowCommand, WritesThePageAndSaysWhatTheChecksFound) {
     EXPECT_TRUE(page.starts_with("<!DOCTYPE html>"));
     EXPECT_NE(page.find("医療法人社団ゼノム会"), std::string::npos);
     EXPECT_NE(page.find("利益処分計算書"), std::string::npos);
+}
+
+// Beside itself a file shows nothing to ask; beside its first half the whole year lists the
+// lines that moved with their change, the lines of one file alone, and both files' checks; a
+// last year that is no intermediate file ends the command as it would alone.
+TEST_F(ShowCommand, SetsAFileBesideAnotherLineByLine) {
+    const std::string year = GoldenFile("0001-full-year").string();
+    const std::string half = GoldenFile("0001-first-half-tax-excluded").string();
+    const CliRun same = Run({"show", year, "--against", year}, {{"COLUMNS", "100"}});
+    EXPECT_EQ(same.exitCode, kChecked) << same.err;
+    EXPECT_NE(same.out.find("確認したい増減 0件"), std::string::npos) << same.out;
+    EXPECT_EQ(Count(same.out, "検算: 一致 "), 2u);
+
+    const CliRun moved = Run({"show", year, "--against", half}, {{"COLUMNS", "100"}});
+    EXPECT_EQ(moved.exitCode,
+              GoldenFaults().at("0001-first-half-tax-excluded").empty() ? kChecked : kCheckFailed)
+        << moved.err;
+    const std::regex savings("\\*\\s+普通預金（増加）\\s+156,252,916\\s+108,476,367\\s+47,776,549"
+                             "\\s+\\+44\\.0%");
+    EXPECT_TRUE(std::regex_search(moved.out, savings)) << moved.out;
+    EXPECT_NE(moved.out.find("仮受消費税（前期のみ）"), std::string::npos);
+    EXPECT_NE(moved.out.find("未払消費税等（当期のみ）"), std::string::npos);
+    EXPECT_EQ(moved.err, "");
+
+    const CliRun stricter =
+        Run({"show", year, "--against", half, "--flag-change", "100", "--flag-material", "10"},
+            {{"COLUMNS", "100"}});
+    EXPECT_EQ(stricter.out.find("普通預金（増加）"), std::string::npos);
+    EXPECT_NE(stricter.out.find("*   売上高（増加）"), std::string::npos) << stricter.out;
+
+    WriteBytes(Out("text.xml"), "Zenomu,2019\n");
+    const CliRun broken = Run({"show", year, "--against", Out("text.xml").string()});
+    EXPECT_EQ(broken.exitCode, kNotShown);
+    EXPECT_NE(broken.err.find("text.xml is not an intermediate file"), std::string::npos)
+        << broken.err;
+
+    const CliRun page =
+        Run({"show", year, "--against", half, "--html", Out("compare.html").string()});
+    EXPECT_NE(page.out.find("Page written: "), std::string::npos) << page.out;
+    const std::string html = ReadBytes(Out("compare.html"));
+    EXPECT_NE(html.find("確認したい増減"), std::string::npos);
+    EXPECT_NE(html.find("47,776,549"), std::string::npos);
 }
 
 // Bytes that are no CP932 are said once, in the command's own words: nothing of the XML

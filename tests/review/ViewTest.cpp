@@ -1,4 +1,5 @@
 #include "GoldenCopy.h"
+#include "review/ComparisonView.h"
 #include "review/HtmlView.h"
 #include "review/StatementView.h"
 #include "review/TextView.h"
@@ -182,10 +183,9 @@ std::string Chromium() {
     return {};
 }
 
-class PageInBrowser : public ::testing::TestWithParam<std::string> {};
-
-// The page as a browser draws it, kept in the build's screenshots folder to be looked at.
-TEST_P(PageInBrowser, RendersAndIsSavedAsAScreenshot) {
+// The page as a browser draws it, kept in the build's screenshots folder as name.png to be
+// looked at.
+void ShootInBrowser(const std::string& html, const std::string& name) {
     const std::string browser = Chromium();
     if (browser.empty()) {
         const char* ci = std::getenv("CI");
@@ -194,13 +194,12 @@ TEST_P(PageInBrowser, RendersAndIsSavedAsAScreenshot) {
         }
         GTEST_SKIP() << "chromium is not installed (scripts/install-deps.sh)";
     }
-    const review::IntermediateFile file = review::ParseIntermediateFile(GoldenBytes(GetParam()));
     TestFolder folder;
     const fs::path page = folder.Path() / "page.html";
-    WriteBytes(page, review::RenderHtml(file, review::CheckFile(file)));
+    WriteBytes(page, html);
     const fs::path shots(ZR_SCREENSHOT_DIR);
     fs::create_directories(shots);
-    const fs::path png = shots / ("show-" + GetParam() + ".png");
+    const fs::path png = shots / (name + ".png");
     fs::remove(png);
     const std::string command =
         browser +
@@ -213,6 +212,27 @@ TEST_P(PageInBrowser, RendersAndIsSavedAsAScreenshot) {
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadBytes(folder.Path() / "browser.log");
     ASSERT_TRUE(fs::exists(png));
     EXPECT_GT(fs::file_size(png), 20000u);
+}
+
+class PageInBrowser : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PageInBrowser, RendersAndIsSavedAsAScreenshot) {
+    const review::IntermediateFile file = review::ParseIntermediateFile(GoldenBytes(GetParam()));
+    ShootInBrowser(review::RenderHtml(file, review::CheckFile(file)), "show-" + GetParam());
+}
+
+// The whole year beside its first half, as a browser draws the comparison's page.
+TEST(View, ComparisonPageRendersInABrowser) {
+    const review::IntermediateFile year =
+        review::ParseIntermediateFile(GoldenBytes("0001-full-year"));
+    const review::IntermediateFile half =
+        review::ParseIntermediateFile(GoldenBytes("0001-first-half-tax-excluded"));
+    const std::string html =
+        review::RenderComparisonHtml(review::CompareFiles(year, half, review::ComparisonRule()));
+    for (const char* outside : {"<script", "src=", "href=", "url(", "@import", "<link"}) {
+        EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+    }
+    ShootInBrowser(html, "show-0001-full-year-against-first-half");
 }
 
 INSTANTIATE_TEST_SUITE_P(, PageInBrowser, ::testing::Values("0001-first-half-tax-excluded", "0002"),
