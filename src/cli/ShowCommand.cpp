@@ -168,8 +168,9 @@ void AddShowCommands(CLI::App& app, int& exitCode) {
         ->check(CLI::PositiveNumber);
     command
         ->add_option("--flag-material", args->rule.MaterialPercent,
-                     "With --against: ... and from this percent of total assets (balance "
-                     "sheet) or of sales (income statement, cost of manufacturing)")
+                     "With --against: a move is worth a question only when it is also at least "
+                     "this percent of total assets (balance sheet) or of sales (income "
+                     "statement, cost of manufacturing)")
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
     command->add_option("--appdata", args->appData,
