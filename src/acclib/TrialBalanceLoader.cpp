@@ -1,6 +1,7 @@
 #include "acclib/LineReading.h"
 #include "acclib/StatementLines.h"
 #include "acclib/TrialBalance.h"
+#include "data/DataKind.h"
 #include "data/WideText.h"
 
 #include <set>
@@ -317,7 +318,7 @@ private:
     std::string KeyOf(TBALANCE& line) const {
         switch (layoutMode) {
         case LayoutMode::Closing:
-            if (facts_.DATATYPE == 2) {
+            if (facts_.DATATYPE == kSoleProprietor) {
                 Regroup(line);
             }
             return SubrecKey(line.GROUPM1, line.SUBREC);
@@ -355,7 +356,7 @@ private:
     }
 
     void RelocateBills() {
-        if (facts_.DATATYPE != 1 || facts_.KessanTegataSousai != 1) {
+        if (facts_.DATATYPE != kCorporation || facts_.KessanTegataSousai != 1) {
             return;
         }
         if (discountedSlot_ != 0 && discountedSlot_ == endorsedSlot_) {

@@ -1,6 +1,7 @@
 #include "corptax/StatementPass.h"
 
 #include "corptax/ExportMessages.h"
+#include "data/DataKind.h"
 #include "export/DataExportError.h"
 #include "export/TextHelpers.h"
 
@@ -16,7 +17,6 @@ namespace {
 constexpr const char* kItemTag = "Item";
 // Keys begin with the statement code.
 constexpr std::size_t kCodeLength = 4;
-constexpr int kMedicalDataKind = 3;
 // Follows a group's key directly and sorts ahead of every digit of an item key behind it.
 constexpr char kAheadOfItsGroup = '\x01';
 
@@ -87,7 +87,7 @@ StatementPass::StatementPass(int dataKind, std::span<const LineRule> rules)
 
 std::string StatementPass::ItemKey(const TBALANCE& line) const {
     char key[64];
-    if (dataKind_ == kMedicalDataKind) {
+    if (dataKind_ == kMedicalCorporation) {
         std::snprintf(key, sizeof key, "%4s%.3d0", line.GROUPM1.c_str(), line.MSTREC);
     } else {
         std::snprintf(key, sizeof key, "%4s%.4d", line.GROUPM1.c_str(), line.MSTREC);

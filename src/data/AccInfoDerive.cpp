@@ -1,4 +1,5 @@
 #include "data/AccInfoDerive.h"
+#include "data/DataKind.h"
 
 #include <string_view>
 
@@ -76,7 +77,7 @@ void SetTypeLabels(TACCINF& info) {
     default:
         Refuse(kDataTypeError, "DataType", info.DATATYPE);
     }
-    info.MedicalGeneral = info.DATATYPE == 3 && info.CODETYPE == 1;
+    info.MedicalGeneral = info.DATATYPE == kMedicalCorporation && info.CODETYPE == 1;
 }
 
 std::string CombinedTypeLabel(const TACCINF& info) {
