@@ -38,8 +38,8 @@ void THojinZeiDataMake::MakeManufacturingCost() {
         TBALANCE& subcontract = Lines[static_cast<std::size_t>(StatementLayout::kSlot5688)];
         subcontract.GROUPM1 = subcontract.GROUPM2 = kSubcontractCode;
     }
-    ManufacturingCost = VisitIncomeStatementLines(DataKind == kCorporation ? std::span(kManufacturingRules)
-                                                                : std::span<const LineRule>());
+    ManufacturingCost = VisitIncomeStatementLines(
+        DataKind == kCorporation ? std::span(kManufacturingRules) : std::span<const LineRule>());
     Status = kBuildDone;
 }
 

@@ -1,4 +1,5 @@
 #include "data/AccInfoDerive.h"
+
 #include "data/DataKind.h"
 
 #include <string_view>
