@@ -2,8 +2,8 @@
 
 #include "corptax/ExportMessages.h"
 #include "data/DataKind.h"
+#include "data/WideText.h"
 #include "export/DataExportError.h"
-#include "export/TextHelpers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -100,13 +100,13 @@ void StatementPass::AddItem(const TBALANCE& line, int level, LineSign sign, bool
         return;
     }
     const std::string caption = stripBrackets ? WithoutBrackets(line.KNAME) : line.KNAME;
-    work_.push_back({ItemKey(line), level, true, kItemTag, RemoveBlanks(caption),
+    work_.push_back({ItemKey(line), level, true, kItemTag, RemoveSpaces(caption),
                      Signed(line, sign).FormatHash()});
 }
 
 void StatementPass::AddGroup(const LineRule& rule, const std::string& caption, Amount amount) {
     work_.push_back(
-        {rule.Key, rule.Level, false, rule.Tag, RemoveBlanks(caption), amount.FormatHash()});
+        {rule.Key, rule.Level, false, rule.Tag, RemoveSpaces(caption), amount.FormatHash()});
 }
 
 void StatementPass::Visit(const TBALANCE& line) {

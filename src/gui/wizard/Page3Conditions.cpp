@@ -22,7 +22,6 @@ Page3Conditions::Page3Conditions(WizardForm& form, QWidget* parent) : QWidget(pa
     xKikanPanel3a->SetStno(0);
     xKikanPanel3a->SetEdno(0);
     xKikanPanel3a->SetBackColor(QColor(0, 0, 128));
-    xKikanPanel3a->SetKBDMOUSE(true);
     connect(xKikanPanel3a, &TxKikanPanel16::OnMouseUp, this,
             &Page3Conditions::xKikanPanel3aMouseUp);
     lblKikanComment = new QLabel(
