@@ -7,6 +7,7 @@
 #include "corptax/ExportSession.h"
 #include "corptax/ExportTarget.h"
 #include "corptax/HojinZeiDataExport.h"
+#include "corptax/InstallationSetup.h"
 #include "data/DbErrorReport.h"
 #include "data/SharedDataUse.h"
 #include "export/ExportRun.h"

@@ -1,10 +1,32 @@
 #include "corptax/CorpTaxRun.h"
 
 #include "corptax/HojinZeiDataExport.h"
+#include "corptax/PeriodRule.h"
 #include "corptax/WorkCopy.h"
 #include "data/DataKind.h"
 
 namespace zr {
+
+void CopyDataSetValues(const TACCINF& info, const std::string& dataPath,
+                       TComDataExport& exportObject) {
+    exportObject.DataSetPath = dataPath;
+    exportObject.CompanyName = info.SHOUGOU;
+    exportObject.FiscalTermNo = info.NENDO;
+    exportObject.PeriodStart = info.KISHU;
+    exportObject.PeriodEnd = info.KIMATU;
+    exportObject.ClosingDay = info.SIME;
+    exportObject.Conditions = DataSetConditions(info);
+    exportObject.BooksTax = DefaultTaxPresentation(info);
+    exportObject.SimplifiedTax = info.TAXKANNI;
+    exportObject.TaxBusinessClass = info.TAXJIGYOU;
+    exportObject.SalesTaxStacking = 0;
+    exportObject.DataKind = info.DATATYPE;
+    exportObject.BusinessKind = info.CODETYPE;
+    exportObject.IncomeKind = 0;
+    if (info.DATATYPE == kSoleProprietor) {
+        exportObject.IncomeKind = info.CODETYPE == 2 ? 3 : info.CODETYPE == 4 ? 4 : 1;
+    }
+}
 
 bool FilesEquityStatement(const TACCINF& info) {
     return info.DATATYPE != kMedicalCorporation;

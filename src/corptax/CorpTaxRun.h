@@ -7,8 +7,13 @@
 
 namespace zr {
 
+class TComDataExport;
 class THojinZeiDataExport;
 class UiPort;
+
+// What the wizard copies into the export object when its data page is accepted.
+void CopyDataSetValues(const TACCINF& info, const std::string& dataPath,
+                       TComDataExport& exportObject);
 
 // The filing application takes the equity statement of a corporation only: a medical
 // corporation's is made there.

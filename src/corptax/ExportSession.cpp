@@ -1,56 +1,10 @@
 #include "corptax/ExportSession.h"
 
-#include "corptax/HojinZeiDataExport.h"
-#include "corptax/PeriodRule.h"
-#include "data/AppConstants.h"
-#include "data/AppInfo.h"
 #include "data/DataKind.h"
-#include "data/EnvironmentError.h"
-#include "data/LocalSettings.h"
-#include "data/RuntimeEnvironment.h"
 #include "platform/StopRequest.h"
-#include "platform/SystemPaths.h"
-#include "platform/UiPort.h"
 #include "platform/Version.h"
 
 namespace zr {
-namespace {
-
-namespace fs = std::filesystem;
-
-} // namespace
-
-void LoadAppInfoInto(AppContext& context, const fs::path& exeDir) {
-    const int loaded = LoadAppInfo(exeDir, context.AppInfo);
-    if (loaded != kAppInfoLoaded) {
-        throw EEnvironmentError(AppInfoFailureText(loaded));
-    }
-    context.PartnerEdition = IsPartnerEdition(context.AppInfo);
-    context.Constants = CopyAppInfo(context.AppInfo, context.PartnerEdition);
-}
-
-void LoadInstallation(AppContext& context, std::string_view appName) {
-    LoadAppInfoInto(context, ExecutableDir());
-    SetupEnvironment(context, appName);
-}
-
-void UseDatabaseServer(AppContext& context, const std::string& host) {
-    TSystemDef& def = context.SystemDef;
-    const ConnectionSettings server = ReadConnectionSettings(def, EnvKind::ClientServer);
-    if (!server.DbUser.empty()) {
-        def.DbUser = server.DbUser;
-    }
-    if (!server.DbPassword.empty()) {
-        def.DbPassword = server.DbPassword;
-    }
-    if (!server.SysDir.empty()) {
-        def.SysDir = server.SysDir;
-    }
-    def.ServerName = host;
-    def.GoGlobal = 0;
-    fb::SetConnectTimeout(server.ConnectTimeout);
-    context.EnvKind = EnvKind::ClientServer;
-}
 
 ExportSession::ExportSession(AppContext& context)
     : context_(context), dm_(std::make_unique<TDM>(context)),
@@ -132,27 +86,6 @@ void ExportSession::OpenDataSet(const std::string& folder, const std::string& re
         Refuse(kDataKindNotExportedMessage, "\r");
     }
     statements_->Open();
-}
-
-void CopyDataSetValues(const TACCINF& info, const std::string& dataPath,
-                       TComDataExport& exportObject) {
-    exportObject.DataSetPath = dataPath;
-    exportObject.CompanyName = info.SHOUGOU;
-    exportObject.FiscalTermNo = info.NENDO;
-    exportObject.PeriodStart = info.KISHU;
-    exportObject.PeriodEnd = info.KIMATU;
-    exportObject.ClosingDay = info.SIME;
-    exportObject.Conditions = DataSetConditions(info);
-    exportObject.BooksTax = DefaultTaxPresentation(info);
-    exportObject.SimplifiedTax = info.TAXKANNI;
-    exportObject.TaxBusinessClass = info.TAXJIGYOU;
-    exportObject.SalesTaxStacking = 0;
-    exportObject.DataKind = info.DATATYPE;
-    exportObject.BusinessKind = info.CODETYPE;
-    exportObject.IncomeKind = 0;
-    if (info.DATATYPE == kSoleProprietor) {
-        exportObject.IncomeKind = info.CODETYPE == 2 ? 3 : info.CODETYPE == 4 ? 4 : 1;
-    }
 }
 
 } // namespace zr

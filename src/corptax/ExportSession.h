@@ -14,8 +14,6 @@
 
 namespace zr {
 
-class TComDataExport;
-
 // Why an export cannot start: the operator, the data set or the output file was refused. The
 // text is what the user is shown.
 class EExportSetupError : public std::runtime_error {
@@ -45,21 +43,6 @@ inline constexpr const char* kChooseAnotherDataQuestion =
 // reaches the export only by naming its folder.
 inline constexpr const char* kDataKindNotExportedMessage =
     "法人または医療法人のデータを選択して下さい。";
-
-// Reads AppInfo.ini in exeDir into context: the record, the partner edition and the constants
-// copied from it. Throws EEnvironmentError with the text that ends the program.
-void LoadAppInfoInto(AppContext& context, const std::filesystem::path& exeDir);
-
-// Reads AppInfo.ini beside the executable into context and sets up the runtime environment
-// (folders, the local settings file) for stand-alone work. appName stands for the program in
-// failure texts. Throws EEnvironmentError.
-void LoadInstallation(AppContext& context, std::string_view appName);
-
-// Fills the database account and the system database folder of context.SystemDef from the
-// local settings file's section SERVER, and makes the context client/server through host.
-// Without a SYSDIR there the system database is taken to lie where it lies in stand-alone
-// work, which is the case for a server on this machine.
-void UseDatabaseServer(AppContext& context, const std::string& host);
 
 // One logged-on operator and one open data set of the installation the context describes,
 // as the wizard holds them between its logon and its close. Whatever was opened is released
@@ -111,9 +94,5 @@ private:
     bool loggedOn_ = false;
     bool dataOpen_ = false;
 };
-
-// What the wizard copies into the export object when its data page is accepted.
-void CopyDataSetValues(const TACCINF& info, const std::string& dataPath,
-                       TComDataExport& exportObject);
 
 } // namespace zr

@@ -2,6 +2,7 @@
 
 #include "corptax/ExportSession.h"
 #include "corptax/HojinZeiDataExport.h"
+#include "corptax/InstallationSetup.h"
 #include "data/AppContext.h"
 #include "data/DataValidation.h"
 #include "data/EnvironmentError.h"

@@ -1,6 +1,6 @@
 #include "gui/wizard/WizardPages.h"
 
-#include "corptax/ExportSession.h"
+#include "corptax/CorpTaxRun.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "gui/controls/TxKikanPanel16.h"
 #include "gui/controls/TxWizard.h"
