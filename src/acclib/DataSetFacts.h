@@ -7,7 +7,7 @@ namespace zr {
 // What the statement loaders and calculators need to know of the open data set and of the
 // operator. The database module fills it when a data set is opened.
 struct DataSetFacts {
-    int DATATYPE = 1; // 1 corporation, 2 sole proprietor, 3 medical corporation
+    int DATATYPE = 1; // a zr::DataKind
     int CODETYPE = 1;
     int KAISINO = 1;       // month (1-12 of the fiscal year) at which entry starts
     int KimatuMonths = 11; // months from the first to the last day of the fiscal year

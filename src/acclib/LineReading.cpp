@@ -51,11 +51,27 @@ const TrialBalanceRow* RowReader::Peek() {
     return hasPending_ ? &pending_ : nullptr;
 }
 
-namespace {
 bool IsBlank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
-} // namespace
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+SqlCall Bind(std::string sql, const std::vector<SqlCall::Param>& values) {
+    SqlCall call{std::move(sql), {}};
+    for (const SqlCall::Param& value : values) {
+        if (call.Sql.find(":" + value.Name) != std::string::npos) {
+            call.Params.push_back(value);
+        }
+    }
+    return call;
+}
 
 void ReadSubAccounts(RowReader& reader, TBALANCE& line) {
     const TrialBalanceRow* next = reader.Peek();

@@ -4,6 +4,7 @@
 #include "acclib/StatementSource.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zr {
@@ -22,6 +23,15 @@ inline constexpr int kUserCodeWidth = 4;
 
 // Format("%s%2.2d", code, subrec).
 std::string SubrecKey(const std::string& code, std::int32_t subrec);
+
+// True when text holds nothing but half-width spaces.
+bool IsBlank(const std::string& text);
+
+// text with every from replaced by to, left to right.
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
+
+// The statement with the values its text names; the others are left out.
+SqlCall Bind(std::string sql, const std::vector<SqlCall::Param>& values);
 
 // Trial-balance rows with a look at the next row, for the sub-account rows of the plain layout.
 class RowReader {

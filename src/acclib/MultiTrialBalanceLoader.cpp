@@ -82,28 +82,6 @@ constexpr StatementText kStatements[] = {
 constexpr std::pair<int, int> kDivisionEntries[] = {{26, 8}, {28, 4}, {30, 2}, {31, 1}};
 constexpr int kAllDivisionsEntry = 32;
 
-bool IsBlank(const std::string& text) {
-    return text.find_first_not_of(' ') == std::string::npos;
-}
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
-SqlCall Bind(std::string sql, const std::vector<SqlCall::Param>& values) {
-    SqlCall call{std::move(sql), {}};
-    for (const SqlCall::Param& value : values) {
-        if (call.Sql.find(":" + value.Name) != std::string::npos) {
-            call.Params.push_back(value);
-        }
-    }
-    return call;
-}
-
 class MultiTrialBalanceLoader {
 public:
     MultiTrialBalanceLoader(const StatementContext& context, std::vector<TBALANCE>& lines,

@@ -27,24 +27,10 @@ DataSetFacts MakeDataSetFacts(const TACCINF& info, const TSystemDef& operatorSet
     return facts;
 }
 
-TaxSettings MakeTaxSettings(const TACCINF& info) {
-    TaxSettings tax;
-    tax.TAXU_HASUU = info.TAXU_HASUU;
-    tax.TAXH_HASUU = info.TAXH_HASUU;
-    tax.TAXKANNI = info.TAXKANNI;
-    tax.TAXJIGYOU = info.TAXJIGYOU;
-    tax.AccVersion = {info.AccVersion.MAJOR, info.AccVersion.MINOR1, info.AccVersion.MINOR2};
-    tax.KaribaraiAccount = info.SystemAccounts.KaribaraiTax.KCODE;
-    tax.KariukeAccount = info.SystemAccounts.KariukeTax.KCODE;
-    tax.ShokuchiAccount = info.SystemAccounts.Shokuchi.KCODE;
-    return tax;
-}
-
 void TdmStatements::Open() {
     const AppContext& context = dm_.Context();
     layout_.SetLayout(context.AccInf.MedicalGeneral);
     facts_ = MakeDataSetFacts(context.AccInf, context.SystemDef);
-    tax_ = MakeTaxSettings(context.AccInf);
 }
 
 } // namespace zr

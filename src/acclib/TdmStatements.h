@@ -1,6 +1,5 @@
 #pragma once
 
-#include "acclib/ConsumptionTax.h"
 #include "acclib/DataSetFacts.h"
 #include "acclib/StatementContext.h"
 #include "acclib/StatementLayout.h"
@@ -14,11 +13,9 @@ class TDM;
 
 // What the statement loaders need of a data set's descriptor and of the operator's settings.
 DataSetFacts MakeDataSetFacts(const TACCINF& info, const TSystemDef& operatorSettings);
-// The data set's consumption-tax settings and tax accounts.
-TaxSettings MakeTaxSettings(const TACCINF& info);
 
 // The statement side of the data set that the database module has open: its layout, what the
-// loaders know of it, its tax settings and the database source. The wizard and the export
+// loaders know of it and the database source. The wizard and the export
 // call Open after every successful fnGetAccInfo and before any line is loaded, so a data set
 // of the other kind never sees the layout of the one before it.
 //
@@ -35,20 +32,18 @@ public:
 
     // Takes the open data set from the module's context: the multi-business layout for a
     // medical corporation of the general code type, the ordinary one for every other data
-    // set; facts and tax settings read afresh.
+    // set; facts read afresh.
     void Open();
 
     StatementContext Context() { return {layout_, facts_, source_}; }
     const StatementLayout& Layout() const { return layout_; }
     const DataSetFacts& Facts() const { return facts_; }
-    const TaxSettings& Tax() const { return tax_; }
     StatementSource& Source() { return source_; }
 
 private:
     TDM& dm_;
     StatementLayout layout_;
     DataSetFacts facts_;
-    TaxSettings tax_;
     TdmStatementSource source_;
 };
 

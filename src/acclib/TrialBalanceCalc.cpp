@@ -1,5 +1,6 @@
 #include "acclib/RangeCalc.h"
 #include "acclib/TrialBalance.h"
+#include "data/DataKind.h"
 
 #include <string_view>
 
@@ -165,7 +166,7 @@ private:
         TotalFigures::Sum({P(5), P(9), P(10)}).StoreIn(L(11));
         TotalFigures::Sum({P(12), P(13), P(14)}).StoreIn(L(15));
         TotalFigures::Sum({P(17), P(18)}).StoreIn(L(19));
-        if (facts_.DATATYPE == 1) {
+        if (facts_.DATATYPE == kCorporation) {
             TBALANCE& retained = L(retainedSlot_);
             const TotalFigures balancing = TotalFigures::Sum(
                 {P(11)}, {P(15), P(16), P(19), P(20), P(21), P(23), P(24), P(25)});
@@ -254,7 +255,7 @@ private:
                 L(total).ZENZAN -= line.ZENZAN;
             }
         }
-        if (facts_.DATATYPE == 2) {
+        if (facts_.DATATYPE == kSoleProprietor) {
             TBALANCE& drawings = L(FindSoleProprietorLine("1100", 24));
             TBALANCE& contributions = L(FindSoleProprietorLine("2100", 22));
             TBALANCE& capital = L(FindSoleProprietorLine("2100", 23));
@@ -262,7 +263,7 @@ private:
                              (L(11).ZENZAN - (L(15).ZENZAN + L(16).ZENZAN));
             drawings.ZENZAN = Amount();
             contributions.ZENZAN = Amount();
-        } else if (facts_.DATATYPE == 1) {
+        } else if (facts_.DATATYPE == kCorporation) {
             TBALANCE& retained = L(retainedSlot_);
             L(19).ZENZAN = L(17).ZENZAN + L(18).ZENZAN;
             retained.ZENZAN =

@@ -1,6 +1,7 @@
 #include "acclib/LineReading.h"
 #include "acclib/StatementLines.h"
 #include "acclib/TrialBalance.h"
+#include "data/DataKind.h"
 #include "data/WideText.h"
 
 #include <set>
@@ -86,28 +87,6 @@ constexpr Regrouping kRegroupings[] = {
 
 // Periods before the start month for start months 1 to 12.
 constexpr int kPeriodsBeforeStartMonth[] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14};
-
-bool IsBlank(const std::string& text) {
-    return text.find_first_not_of(' ') == std::string::npos;
-}
-
-SqlCall Bind(std::string sql, const std::vector<SqlCall::Param>& values) {
-    SqlCall call{std::move(sql), {}};
-    for (const SqlCall::Param& value : values) {
-        if (call.Sql.find(":" + value.Name) != std::string::npos) {
-            call.Params.push_back(value);
-        }
-    }
-    return call;
-}
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
 
 std::string JoinLines(const char* head, const char* const (&pieces)[2]) {
     return std::string(head) + "\n" + pieces[0] + "\n" + pieces[1];
@@ -317,7 +296,7 @@ private:
     std::string KeyOf(TBALANCE& line) const {
         switch (layoutMode) {
         case LayoutMode::Closing:
-            if (facts_.DATATYPE == 2) {
+            if (facts_.DATATYPE == kSoleProprietor) {
                 Regroup(line);
             }
             return SubrecKey(line.GROUPM1, line.SUBREC);
@@ -355,7 +334,7 @@ private:
     }
 
     void RelocateBills() {
-        if (facts_.DATATYPE != 1 || facts_.KessanTegataSousai != 1) {
+        if (facts_.DATATYPE != kCorporation || facts_.KessanTegataSousai != 1) {
             return;
         }
         if (discountedSlot_ != 0 && discountedSlot_ == endorsedSlot_) {

@@ -235,11 +235,11 @@ private:
         recorder.Take({});
         try {
             switch (ExportDataSet(session_, shared_, entry.LocalPath, choices_, exportObject)) {
-            case kExportWritten:
+            case RunOutcome::Written:
                 row.Outcome = BatchOutcome::Written;
                 ReadBack(row);
                 return;
-            case kExportStopped:
+            case RunOutcome::Stopped:
                 row.Outcome = BatchOutcome::Stopped;
                 row.Reason = OneLine(recorder.Take("the export stopped"));
                 return;

@@ -2,6 +2,7 @@
 
 #include "cli/Terminal.h"
 #include "corptax/ExportSession.h"
+#include "corptax/InstallationSetup.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -1,6 +1,9 @@
 #include "cli/DataSetExport.h"
 
+#include "corptax/CorpTaxRun.h"
 #include "corptax/HojinZeiDataExport.h"
+#include "corptax/PeriodRule.h"
+#include "corptax/WorkCopy.h"
 #include "data/DataValidation.h"
 #include "data/SharedDataUse.h"
 #include "platform/StopRequest.h"
@@ -36,8 +39,9 @@ void LogOnForExport(ExportSession& session, std::int32_t opCode, const std::stri
     };
 }
 
-int ExportDataSet(ExportSession& session, TSharedDataUse& shared, const std::string& dataPath,
-                  const ExportChoices& choices, THojinZeiDataExport& exportObject) {
+RunOutcome ExportDataSet(ExportSession& session, TSharedDataUse& shared,
+                         const std::string& dataPath, const ExportChoices& choices,
+                         THojinZeiDataExport& exportObject) {
     AppContext& context = session.Dm().Context();
     // Chosen as the selection dialog chooses: what was found of the data set before (damaged,
     // so never sent back) does not hold for this one.
@@ -63,11 +67,19 @@ int ExportDataSet(ExportSession& session, TSharedDataUse& shared, const std::str
 
     const TACCINF& info = session.AccInf();
     CopyDataSetValues(info, dataPath, exportObject);
-    const PeriodRange year = WholeYear(info);
-    const PeriodRange range =
-        SettlePeriodRange(info, {choices.from.value_or(year.Start), choices.to.value_or(year.End)});
-    CommitConditions(info, range, choices.taxMode.value_or(DefaultTaxMode(info)), exportObject);
-    return RunCorpTaxExport(session, exportObject, Ui());
+    const PeriodSpan year = WholeYear(info);
+    exportObject.Conditions =
+        SettleConditions(info, {choices.from.value_or(year.Start), choices.to.value_or(year.End)},
+                         choices.tax.value_or(DefaultTaxPresentation(info)));
+    PrepareWorkCopy(session.Dm(), WorkCopyPath(session.Dm().SysDef()));
+    if (!LoadEquitySettings(session, exportObject)) {
+        return RunOutcome::Failed;
+    }
+    const CorpTaxRunResult result = RunCorpTaxExport(session, exportObject, Ui());
+    if (result.Failure) {
+        std::rethrow_exception(result.Failure);
+    }
+    return result.Outcome;
 }
 
 } // namespace zr::cli

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "corptax/ExportSession.h"
+#include "export/ExportRun.h"
+#include "export/RunConditions.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +19,7 @@ namespace zr::cli {
 struct ExportChoices {
     std::optional<int> from; // first period, 0-15
     std::optional<int> to;   // last period, 0-15
-    std::optional<int> taxMode;
+    std::optional<TaxPresentation> tax;
 };
 
 // Logs the operator on (ExportSession::LogOn) and, as the wizard's main form does, has a data
@@ -29,10 +31,13 @@ void LogOnForExport(ExportSession& session, std::int32_t opCode, const std::stri
 // In stand-alone work a data set kept on the shared server is received first and, once the run
 // ends on any path, closed and sent back (nobody is there to tick the selection's check box, so
 // this run receives and sends back for itself). The period and tax conditions settle as on the
-// conditions page. Returns RunCorpTaxExport's result. Throws EDataSetRefused when the data page
+// conditions page, and the equity settings are read as the equity page reads them. Returns the
+// run's outcome; a failure to read the equity statement's accounts (shown already) is Failed.
+// Throws EDataSetRefused when the data page
 // turns the data set down, EExportSetupError when it could not be received; other errors pass
 // on.
-int ExportDataSet(ExportSession& session, TSharedDataUse& shared, const std::string& dataPath,
-                  const ExportChoices& choices, THojinZeiDataExport& exportObject);
+RunOutcome ExportDataSet(ExportSession& session, TSharedDataUse& shared,
+                         const std::string& dataPath, const ExportChoices& choices,
+                         THojinZeiDataExport& exportObject);
 
 } // namespace zr::cli

@@ -7,6 +7,7 @@
 #include "corptax/ExportSession.h"
 #include "corptax/ExportTarget.h"
 #include "corptax/HojinZeiDataExport.h"
+#include "corptax/InstallationSetup.h"
 #include "data/DbErrorReport.h"
 #include "data/SharedDataUse.h"
 #include "export/ExportRun.h"
@@ -30,11 +31,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Exit codes of "export".
-constexpr int kExitWritten = 0; // with --all: every data set offered
-// The export stopped with an information message; with --all: some data sets were not written.
-constexpr int kExitStopped = 1;
-constexpr int kExitFailed = 2; // with --all: nothing could start
+// Exit codes of "export": the run's outcome. With --all: every data set offered was written;
+// some were not; nothing could start.
+constexpr int kExitWritten = ExitCode(RunOutcome::Written);
+constexpr int kExitStopped = ExitCode(RunOutcome::Stopped);
+constexpr int kExitFailed = ExitCode(RunOutcome::Failed);
 
 struct ExportArgs {
     std::string data;
@@ -62,20 +63,23 @@ int Fail(const std::string& message) {
     return kExitFailed;
 }
 
+const char* TaxWord(TaxPresentation tax) {
+    return tax == TaxPresentation::Excluded ? "excluded" : "included";
+}
+
 void PrintSummary(const THojinZeiDataExport& exportObject, const review::ExportSummary& summary) {
+    const PeriodSpan& computed = exportObject.Conditions.Computed;
     std::cout << "Intermediate file written: " << exportObject.ExportFile << '\n'
               << "  company:  " << Printable(exportObject.CompanyName) << '\n'
               << "  year:     " << exportObject.PeriodStart.FormatSlashed() << " - "
               << exportObject.PeriodEnd.FormatSlashed() << '\n'
-              << "  periods:  " << exportObject.ComputedStartPeriod << " - "
-              << exportObject.ComputedEndPeriod
-              << (exportObject.ComputedEndPeriod < 15 ? " (first half)" : " (full year)")
-              << ", tax " << (exportObject.TaxMode != 0 ? "excluded" : "included") << '\n';
-    if (exportObject.TaxMode != exportObject.BooksTaxMode) {
+              << "  periods:  " << computed.Start << " - " << computed.End
+              << (computed.End < kYearEndPeriod ? " (first half)" : " (full year)") << ", tax "
+              << TaxWord(exportObject.Conditions.Tax) << '\n';
+    if (exportObject.Conditions.Tax != exportObject.BooksTax) {
         // The data set's procedure moves the year's tax between the lines and the settlement;
         // tax that stays in an asset's cost is not part of that move.
-        std::cout << "  note:     the books are kept tax-"
-                  << (exportObject.BooksTaxMode != 0 ? "excluded" : "included")
+        std::cout << "  note:     the books are kept tax-" << TaxWord(exportObject.BooksTax)
                   << "; consumption tax carried in inventories or fixed assets is presented as "
                      "the books carry it, so net income can differ from the books' own by it\n";
     }
@@ -140,15 +144,11 @@ int Export(ExportArgs& args, AppContext& context) {
     password = SecretText();
     TSharedDataUse shared(session.Dm());
     const std::string dataPath = LocalFolderOf(shared.List(), folder);
-    switch (ExportDataSet(session, shared, dataPath, args.choices, exportObject)) {
-    case kExportWritten:
+    const RunOutcome outcome = ExportDataSet(session, shared, dataPath, args.choices, exportObject);
+    if (outcome == RunOutcome::Written) {
         PrintWrittenFile(exportObject);
-        return kExitWritten;
-    case kExportStopped:
-        return kExitStopped;
-    default:
-        return kExitFailed;
     }
+    return ExitCode(outcome);
 }
 
 // Every data set the selection offers, into a folder; made when missing.
@@ -237,11 +237,12 @@ void AddExportCommands(CLI::App& app, int& exitCode) {
     command->add_option("--to", args->choices.to, "Last period, 0-15 (default: the year's last)")
         ->check(CLI::Range(0, 15));
     command
-        ->add_option("--tax", args->choices.taxMode,
+        ->add_option("--tax", args->choices.tax,
                      "Amounts with tax included or excluded (default: the data set's setting)")
-        ->transform(
-            CLI::CheckedTransformer(std::map<std::string, int>{{"included", 0}, {"excluded", 1}})
-                .description(""))
+        ->transform(CLI::CheckedTransformer(std::map<std::string, TaxPresentation>{
+                                                {"included", TaxPresentation::Included},
+                                                {"excluded", TaxPresentation::Excluded}})
+                        .description(""))
         // The help shows the words, not the numbers they stand for.
         ->option_text("excluded|included");
     command->callback([args, &exitCode] { exitCode = RunExportCommand(*args); });

@@ -1,5 +1,5 @@
 #include "corptax/Appropriation.h"
-#include "export/TextHelpers.h"
+#include "data/WideText.h"
 
 #include <span>
 
@@ -12,7 +12,7 @@ constexpr const char* kItem = "Item";
 constexpr const char* kUnappropriatedCaption = "当期未処分利益";
 
 bool HasName(const std::string& name) {
-    return !RemoveBlanks(name).empty();
+    return !RemoveSpaces(name).empty();
 }
 
 // A group captioned and totalled by entry 0, with an item for each other entry that has an

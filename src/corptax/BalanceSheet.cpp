@@ -1,6 +1,7 @@
 #include "acclib/StatementLayout.h"
 #include "corptax/HojinZeiDataMake.h"
 #include "corptax/StatementPass.h"
+#include "data/DataKind.h"
 
 #include <utility>
 
@@ -72,7 +73,7 @@ constexpr std::pair<TotalGroup, const char*> kGroupCaptions[] = {
 };
 
 bool IsBalanceSheetKind(int dataKind) {
-    return dataKind == 1 || dataKind == 3;
+    return dataKind == kCorporation || dataKind == kMedicalCorporation;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "corptax/ConfirmationSummary.h"
 
 #include "data/AccInfoDerive.h"
+#include "data/DataKind.h"
 #include "data/EraTable.h"
 #include "export/ComDataExport.h"
 
@@ -21,7 +22,6 @@ constexpr const char* kOtherFolderMessage =
 // The system drive of this platform: its root folder.
 constexpr const char* kSystemDrive = "/";
 
-constexpr int kYearEnd = 15;
 // The month of the fiscal year (1 to 12) that each period 0 to 15 belongs to.
 constexpr std::array<int, 16> kPeriodMonth = {1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9, 10, 11, 12, 12};
 
@@ -50,8 +50,8 @@ Date MonthDate(const TComDataExport& exportObject, int monthIndex) {
 
 std::string PeriodLine(const TComDataExport& exportObject, const TEraTable* eras) {
     const std::string head = " 計算対象期間  : ";
-    const int start = exportObject.StartPeriod;
-    const int end = exportObject.EndPeriod;
+    const int start = exportObject.Conditions.Periods.Start;
+    const int end = exportObject.Conditions.Periods.End;
     const std::string first = FormatJapaneseDate(MonthDate(exportObject, PeriodMonth(start) - 1),
                                                  DatePattern::YearMonth, eras);
     if (start == end) {
@@ -59,9 +59,9 @@ std::string PeriodLine(const TComDataExport& exportObject, const TEraTable* eras
     }
     // A range that stops at the year's last period before the year end counts to the month
     // before that settlement period.
-    const int lastNo = exportObject.LastPeriod;
+    const int lastNo = exportObject.Conditions.LastPeriod;
     const int endMonth =
-        lastNo != kYearEnd && lastNo == end ? PeriodMonth(end - 1) - 1 : PeriodMonth(end) - 1;
+        lastNo != kYearEndPeriod && lastNo == end ? PeriodMonth(end - 1) - 1 : PeriodMonth(end) - 1;
     return head + first + " ～ " +
            FormatJapaneseDate(MonthDate(exportObject, endMonth), DatePattern::ShortYearMonth, eras);
 }
@@ -72,9 +72,9 @@ std::vector<std::pair<std::string, std::string>> DataInfoLines(const TACCINF& in
                                                                const TEraTable* eras) {
     std::vector<std::pair<std::string, std::string>> lines;
     lines.emplace_back("データ区分", CombinedTypeLabel(info));
-    if (info.DATATYPE == 1) {
+    if (info.DATATYPE == kCorporation) {
         lines.emplace_back("会社名", info.SHOUGOU);
-    } else if (info.DATATYPE == 2) {
+    } else if (info.DATATYPE == kSoleProprietor) {
         lines.emplace_back("データ名", info.SHOUGOU);
     }
     lines.emplace_back("会計年度", std::to_string(info.NENDO) + "期");
@@ -129,8 +129,9 @@ std::vector<std::string> ConfirmationSummary(const TComDataExport& exportObject,
     lines.push_back("");
     lines.push_back("【計算条件】");
     lines.push_back(PeriodLine(exportObject, eras));
-    lines.push_back(exportObject.TaxMode != 0 ? " 消費税計算区分: 税抜き"
-                                              : " 消費税計算区分: 税込み");
+    lines.push_back(exportObject.Conditions.Tax == TaxPresentation::Excluded
+                        ? " 消費税計算区分: 税抜き"
+                        : " 消費税計算区分: 税込み");
     if (withFile) {
         lines.push_back("");
         lines.push_back("【中間ﾌｧｲﾙ】");

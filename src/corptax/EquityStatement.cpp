@@ -45,19 +45,6 @@ constexpr const char* kCheckAmountLine = "金額: ";
 constexpr const char* kCheckArrow = " → ";
 constexpr const char* kCheckYen = " 円";
 
-// Element names of the block.
-constexpr const char* kBlockElement = "StatementChangesNetAssets";
-constexpr const char* kSelectElement = "Select";
-constexpr const char* kItemElement = "ChangesNetAssetsItem";
-constexpr const char* kAccountListElement = "AccountList";
-constexpr const char* kPreviousElement = "BalanceEndPreviousPeriod";
-constexpr const char* kDuringElement = "ChangesItemsDuringPeriod";
-constexpr const char* kTotalChangesElement = "TotalChangesItemsDuringPeriod";
-constexpr const char* kChangesItemElement = "ChangesItem";
-constexpr const char* kReasonElement = "Reason";
-constexpr const char* kAmountElement = "Amount";
-constexpr const char* kCurrentElement = "BalanceEndCurrentPeriod";
-
 bool IsEquityCode(const std::string& code) {
     return std::find(std::begin(kEquityCodes), std::end(kEquityCodes), code) !=
            std::end(kEquityCodes);
@@ -283,27 +270,6 @@ int MakeEquityStatement(TDM& dm, const std::filesystem::path& workCopy,
     }
     BuildItems(dm, settings, layout, lines, order, firstPeriod, lastPeriod, statement);
     return CheckPairs(statement) ? kEquityBuilt : kEquityCheckFailed;
-}
-
-void WriteEquityStatement(TXmlSaveDoc& doc, XmlNode dataNode, const TEquityStatement& statement) {
-    XmlNode block = doc.AddNode(dataNode, kBlockElement);
-    doc.AddTextNode(block, kSelectElement, "1");
-    for (const THojinZeiKabunusiSisanItemValue& item : statement.Items) {
-        if (!item.HasData) {
-            continue;
-        }
-        XmlNode itemNode = doc.AddNode(block, kItemElement);
-        doc.AddTextNode(itemNode, kAccountListElement, item.ItemName);
-        doc.AddTextNode(itemNode, kPreviousElement, item.BalanceEndPreviousPeriod.FormatHash());
-        XmlNode during = doc.AddNode(itemNode, kDuringElement);
-        doc.AddTextNode(during, kTotalChangesElement, item.TotalChanges.FormatHash());
-        for (const THojinZeiHendouJiyuuItemValue& change : item.Changes) {
-            XmlNode changeNode = doc.AddNode(during, kChangesItemElement);
-            doc.AddTextNode(changeNode, kReasonElement, change.ReasonName);
-            doc.AddTextNode(changeNode, kAmountElement, change.Amount.FormatHash());
-        }
-        doc.AddTextNode(itemNode, kCurrentElement, item.BalanceEndCurrentPeriod.FormatHash());
-    }
 }
 
 } // namespace zr

@@ -2,6 +2,7 @@
 
 #include "corptax/ExportMessages.h"
 #include "corptax/HojinZeiDataMake.h"
+#include "data/DataKind.h"
 #include "export/DataExportError.h"
 
 #include <stdexcept>
@@ -9,7 +10,6 @@
 namespace zr {
 namespace {
 
-constexpr int kMedicalDataKind = 3;
 constexpr int kMedicalCalcType = 16;
 
 } // namespace
@@ -45,21 +45,15 @@ void THojinZeiDataExport::SetDataNode(TXmlSaveDoc& doc) {
     }
     THojinZeiDataMake make(statements_->Layout);
     make.DataKind = DataKind;
-    make.TaxMode = TaxMode;
-    make.CalcType = DataKind == kMedicalDataKind ? kMedicalCalcType : 0;
+    make.Conditions = Conditions;
+    make.CalcType = DataKind == kMedicalCorporation ? kMedicalCalcType : 0;
     make.EquityFlag = Keisansyo ? Keisansyo->SakuseiKubun : 0;
-    make.StartPeriod = StartPeriod;
-    make.EndPeriod = EndPeriod;
-    make.LastPeriod = LastPeriod;
 
     try {
         make.LoadBalances(*statements_);
     } catch (...) {
         throw EDataExportError(kTotalsFailedMessage, "", kExportErrorTotals);
     }
-    ComputedStartPeriod = make.StartPeriod;
-    ComputedEndPeriod = make.EndPeriod;
-
     RaiseOnBuildStatus(make.Build(doc, *dm_, workCopy_));
 }
 

@@ -34,12 +34,6 @@ public:
     // settings reads pass on. Without a data set: std::logic_error.
     void SetDataNode(TXmlSaveDoc& doc) override;
 
-    // The periods (0 to 15) the last SetDataNode computed: the range asked for, settled as the
-    // computation settles it (a data set whose entry starts late is computed from period 0, any
-    // range ending before the year end is the first half).
-    int ComputedStartPeriod = 0;
-    int ComputedEndPeriod = 0;
-
     // Made by CreateKeisansyo; its creation flag decides whether the equity statement is made.
     std::unique_ptr<THojinZeiKabunusiSihonHendouKeisansyo> Keisansyo;
 

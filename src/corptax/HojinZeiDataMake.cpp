@@ -1,6 +1,7 @@
 #include "corptax/HojinZeiDataMake.h"
 
 #include "acclib/StatementLayout.h"
+#include "data/DataKind.h"
 
 namespace zr {
 
@@ -20,12 +21,13 @@ int THojinZeiDataMake::Build(TXmlSaveDoc& doc, TDM& dm, const std::filesystem::p
     Status = kBuildUnfinished;
     MakeBalanceSheet();
     MakeIncomeStatement();
-    if (DataKind == 1) {
+    if (DataKind == kCorporation) {
         MakeManufacturingCost();
         if (EquityFlag == 1) {
             // The computation counts periods from 1.
-            Status = MakeEquityStatement(dm, workCopy, layout_, Lines, Order, StartPeriod + 1,
-                                         EndPeriod + 1, Equity);
+            Status = MakeEquityStatement(dm, workCopy, layout_, Lines, Order,
+                                         Conditions.Computed.Start + 1, Conditions.Computed.End + 1,
+                                         Equity);
             EquityFlag = Equity.SakuseiKubun;
             if (Status != kEquityBuilt) {
                 return Status;
@@ -34,7 +36,7 @@ int THojinZeiDataMake::Build(TXmlSaveDoc& doc, TDM& dm, const std::filesystem::p
         Notes = std::make_unique<TChukihyoRendoIO>(dm);
         NotesWanted = MakeNotes(dm, *Notes);
         Status = kBuildDone;
-    } else if (DataKind == 3) {
+    } else if (DataKind == kMedicalCorporation) {
         MakeAppropriation(dm);
     }
 
@@ -42,14 +44,14 @@ int THojinZeiDataMake::Build(TXmlSaveDoc& doc, TDM& dm, const std::filesystem::p
     WriteItemBlock(doc, data, "BalanceSheet", BalanceSheet);
     WriteItemBlock(doc, data, "IncomeStatement", IncomeStatement);
     WriteItemBlock(doc, data, "ScheduleCostGoodsManufactured", ManufacturingCost);
-    if (DataKind == 1) {
+    if (DataKind == kCorporation) {
         if (EquityFlag == 1) {
             WriteEquityStatement(doc, data, Equity);
         }
         if (NotesWanted) {
             WriteNotes(doc, data, *Notes);
         }
-    } else if (DataKind == 3) {
+    } else if (DataKind == kMedicalCorporation) {
         WriteAppropriation(doc, data, Appropriation);
     }
     return Status;

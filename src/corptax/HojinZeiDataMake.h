@@ -48,7 +48,7 @@ public:
     // workCopy: the wizard settings that hold the equity statement's assignments.
     int Build(TXmlSaveDoc& doc, TDM& dm, const std::filesystem::path& workCopy);
 
-    int DataKind = 0;   // 1 corporation, 2 individual, 3 medical corporation
+    int DataKind = 0;   // a zr::DataKind
     int EquityFlag = 0; // 1: the equity change statement is wanted
     int Status = kBuildUnfinished;
 

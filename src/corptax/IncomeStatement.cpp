@@ -1,6 +1,7 @@
 #include "acclib/StatementLayout.h"
 #include "corptax/HojinZeiDataMake.h"
 #include "corptax/StatementPass.h"
+#include "data/DataKind.h"
 
 namespace zr {
 namespace {
@@ -77,10 +78,10 @@ constexpr LineRule kMedicalRules[] = {
 
 void THojinZeiDataMake::MakeIncomeStatement() {
     std::span<const LineRule> rules;
-    if (DataKind == 1) {
+    if (DataKind == kCorporation) {
         NameSellingAndAdministrative();
         rules = kCorporationRules;
-    } else if (DataKind == 3) {
+    } else if (DataKind == kMedicalCorporation) {
         if (TBALANCE* line = TotalLine(TotalGroup::NetSales)) {
             line->KNAME = kNetSales;
         }

@@ -1,6 +1,7 @@
 #include "acclib/StatementLayout.h"
 #include "corptax/HojinZeiDataMake.h"
 #include "corptax/StatementPass.h"
+#include "data/DataKind.h"
 
 namespace zr {
 namespace {
@@ -32,13 +33,13 @@ constexpr LineRule kManufacturingRules[] = {
 
 void THojinZeiDataMake::MakeManufacturingCost() {
     NameSellingAndAdministrative();
-    if (DataKind == 1 && !layout_.MultiBusiness() &&
+    if (DataKind == kCorporation && !layout_.MultiBusiness() &&
         static_cast<std::size_t>(StatementLayout::kSlot5688) < Lines.size()) {
         TBALANCE& subcontract = Lines[static_cast<std::size_t>(StatementLayout::kSlot5688)];
         subcontract.GROUPM1 = subcontract.GROUPM2 = kSubcontractCode;
     }
-    ManufacturingCost = VisitIncomeStatementLines(DataKind == 1 ? std::span(kManufacturingRules)
-                                                                : std::span<const LineRule>());
+    ManufacturingCost = VisitIncomeStatementLines(
+        DataKind == kCorporation ? std::span(kManufacturingRules) : std::span<const LineRule>());
     Status = kBuildDone;
 }
 

@@ -1,8 +1,9 @@
 #include "corptax/StatementPass.h"
 
 #include "corptax/ExportMessages.h"
+#include "data/DataKind.h"
+#include "data/WideText.h"
 #include "export/DataExportError.h"
-#include "export/TextHelpers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,7 +17,6 @@ namespace {
 constexpr const char* kItemTag = "Item";
 // Keys begin with the statement code.
 constexpr std::size_t kCodeLength = 4;
-constexpr int kMedicalDataKind = 3;
 // Follows a group's key directly and sorts ahead of every digit of an item key behind it.
 constexpr char kAheadOfItsGroup = '\x01';
 
@@ -87,7 +87,7 @@ StatementPass::StatementPass(int dataKind, std::span<const LineRule> rules)
 
 std::string StatementPass::ItemKey(const TBALANCE& line) const {
     char key[64];
-    if (dataKind_ == kMedicalDataKind) {
+    if (dataKind_ == kMedicalCorporation) {
         std::snprintf(key, sizeof key, "%4s%.3d0", line.GROUPM1.c_str(), line.MSTREC);
     } else {
         std::snprintf(key, sizeof key, "%4s%.4d", line.GROUPM1.c_str(), line.MSTREC);
@@ -100,13 +100,13 @@ void StatementPass::AddItem(const TBALANCE& line, int level, LineSign sign, bool
         return;
     }
     const std::string caption = stripBrackets ? WithoutBrackets(line.KNAME) : line.KNAME;
-    work_.push_back({ItemKey(line), level, true, kItemTag, RemoveBlanks(caption),
+    work_.push_back({ItemKey(line), level, true, kItemTag, RemoveSpaces(caption),
                      Signed(line, sign).FormatHash()});
 }
 
 void StatementPass::AddGroup(const LineRule& rule, const std::string& caption, Amount amount) {
     work_.push_back(
-        {rule.Key, rule.Level, false, rule.Tag, RemoveBlanks(caption), amount.FormatHash()});
+        {rule.Key, rule.Level, false, rule.Tag, RemoveSpaces(caption), amount.FormatHash()});
 }
 
 void StatementPass::Visit(const TBALANCE& line) {

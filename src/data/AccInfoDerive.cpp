@@ -1,5 +1,7 @@
 #include "data/AccInfoDerive.h"
 
+#include "data/DataKind.h"
+
 #include <string_view>
 
 namespace zr {
@@ -76,7 +78,7 @@ void SetTypeLabels(TACCINF& info) {
     default:
         Refuse(kDataTypeError, "DataType", info.DATATYPE);
     }
-    info.MedicalGeneral = info.DATATYPE == 3 && info.CODETYPE == 1;
+    info.MedicalGeneral = info.DATATYPE == kMedicalCorporation && info.CODETYPE == 1;
 }
 
 std::string CombinedTypeLabel(const TACCINF& info) {

@@ -1,5 +1,6 @@
 #include "data/DataSentakuJyoken.h"
 
+#include "data/DataKind.h"
 #include "platform/AsciiCase.h"
 #include "platform/IniFile.h"
 
@@ -14,8 +15,6 @@ constexpr const char* kSyoriTypeOutOfRange = "処理タイプに範囲外の値�
 constexpr int kHighestSyoriType = 5;
 // DataType asking for corporations and medical corporations.
 constexpr int kCorporationsAndMedical = -13;
-constexpr int kCorporation = 1;
-constexpr int kMedicalCorporation = 3;
 
 // The full-width forms of U+FF61 to U+FF9F, in order.
 constexpr std::u32string_view kHalfWidthKana = U"。「」、・ヲァィゥェォャュョッーアイウエオカキクケ"

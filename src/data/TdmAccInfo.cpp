@@ -1,5 +1,6 @@
 #include "data/AccInfoDerive.h"
 #include "data/AccReg.h"
+#include "data/DataKind.h"
 #include "data/DataSetTexts.h"
 #include "data/DbErrorReport.h"
 #include "data/TDM.h"
@@ -154,12 +155,12 @@ void TDM::ReadSystemAccounts(TACCINF& info) {
     a.KariukeTax = ReadSystemCode("仮受消費税");
     a.KurikosiRieki = ReadSystemCode("繰越利益剰余金");
     a.Shokuchi = ReadSystemCode("諸口");
-    if (info.DATATYPE == 1) {
+    if (info.DATATYPE == kCorporation) {
         a.UketoriTegata = ReadSystemCode("受取手形");
         a.WaribikiTegata = ReadSystemCode("割引手形");
         a.UragakiTegata = ReadSystemCode("裏書手形");
     }
-    if (info.DATATYPE == 2) {
+    if (info.DATATYPE == kSoleProprietor) {
         a.JigyounusiKasi = ReadSystemCode("事業主貸");
         a.JigyounusiKari = ReadSystemCode("事業主借");
         a.Motoirekin = ReadSystemCode("元入金");

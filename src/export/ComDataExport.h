@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/AppInfo.h"
+#include "export/RunConditions.h"
 #include "export/XmlSaveDoc.h"
 #include "platform/Date.h"
 
@@ -54,17 +55,14 @@ public:
     int ClosingDay = 99;
     std::string DataSetPath;
     std::string DataFolder;
-    int StartPeriod = 0; // period numbers 0 to 15
-    int EndPeriod = 0;
-    int LastPeriod = 0;
-    int TaxMode = 0;      // tax-exclusive when not 0
-    int BooksTaxMode = 0; // how the data set keeps its books: tax-exclusive when not 0
+    RunConditions Conditions;
+    TaxPresentation BooksTax = TaxPresentation::Included; // how the data set keeps its books
     int SimplifiedTax = 0;
     int TaxBusinessClass = 0;
     int IncomeKind = 0;
     int SalesTaxStacking = 0;
     int TaxOption = 0;
-    int DataKind = 0; // 1 corporation, 2 individual, 3 medical corporation
+    int DataKind = 0; // a zr::DataKind
     int BusinessKind = 0;
     std::string ExportFile;
     // Whether ExportFile is the wizard's remembered file: read at construction and written

@@ -7,7 +7,7 @@
 
 namespace zr {
 
-int RunExport(TComDataExport& exportObject, UiPort& ui) {
+RunOutcome RunExport(TComDataExport& exportObject, UiPort& ui) {
     try {
         TXmlSaveDoc doc("1.0", kShiftJisEncoding);
         exportObject.SetSystemNode(doc);
@@ -17,7 +17,7 @@ int RunExport(TComDataExport& exportObject, UiPort& ui) {
         // file is never written.
         ThrowIfStopRequested();
         doc.SaveToFile(exportObject.ExportFile);
-        return kExportWritten;
+        return RunOutcome::Written;
     } catch (const EDataExportError& error) {
         // What failed was stopped on purpose.
         ThrowIfStopRequested();
@@ -26,7 +26,7 @@ int RunExport(TComDataExport& exportObject, UiPort& ui) {
         ui.ShowMessage(text, exportObject.Caption,
                        information ? MessageIcon::Information : MessageIcon::Error,
                        MessageButtons::Ok);
-        return information ? kExportStopped : kExportFailed;
+        return information ? RunOutcome::Stopped : RunOutcome::Failed;
     }
 }
 

@@ -8,27 +8,10 @@
 namespace zr {
 namespace {
 
-constexpr std::string_view kIdeographicSpace = "　";
-
 constexpr std::pair<char, std::string_view> kXmlEntities[] = {
     {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\'', "&apos;"}};
 
 } // namespace
-
-std::string RemoveBlanks(std::string_view text) {
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        if (text[pos] == ' ') {
-            ++pos;
-        } else if (text.substr(pos, kIdeographicSpace.size()) == kIdeographicSpace) {
-            pos += kIdeographicSpace.size();
-        } else {
-            result += text[pos++];
-        }
-    }
-    return result;
-}
 
 bool IsTrueText(std::string_view text) {
     constexpr std::string_view kTrue = "TRUE";

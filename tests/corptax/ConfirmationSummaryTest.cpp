@@ -32,9 +32,8 @@ protected:
         e.PeriodStart = Date::FromYmd(2024, 4, 1);
         e.PeriodEnd = Date::FromYmd(2025, 3, 31);
         e.ClosingDay = 99;
-        e.StartPeriod = 0;
-        e.EndPeriod = 15;
-        e.LastPeriod = 15;
+        e.Conditions.Periods = {0, 15};
+        e.Conditions.LastPeriod = 15;
         e.ExportFile = "/home/tax/2025/ゼノム.xml";
     }
 
@@ -49,7 +48,7 @@ protected:
 };
 
 TEST_F(ConfirmationSummaryTest, WholeSummaryWithTheFileBlock) {
-    exportObject_->TaxMode = 1;
+    exportObject_->Conditions.Tax = TaxPresentation::Excluded;
     Lines expected = {"【連動元情報】",
                       " 会社名        : 株式会社　ゼノム工業",
                       " 会計年度      : 12 期",
@@ -106,9 +105,8 @@ TEST_F(ConfirmationSummaryTest, PeriodLineFollowsThePeriodsAndTheClosingDay) {
     for (const Case& c : cases) {
         exportObject_->PeriodStart = c.start;
         exportObject_->ClosingDay = c.closingDay;
-        exportObject_->StartPeriod = c.from;
-        exportObject_->EndPeriod = c.to;
-        exportObject_->LastPeriod = c.lastNo;
+        exportObject_->Conditions.Periods = {c.from, c.to};
+        exportObject_->Conditions.LastPeriod = c.lastNo;
         EXPECT_EQ(PeriodLine(), c.line) << c.from << "-" << c.to << " of " << c.lastNo;
     }
 }

@@ -3,6 +3,7 @@
 #include "StatementLinesFixture.h"
 #include "corptax/ExportMessages.h"
 #include "corptax/HojinZeiDataExport.h"
+#include "data/DataKind.h"
 #include "export/DataExportError.h"
 #include "support/EnvGuard.h"
 
@@ -25,9 +26,9 @@ protected:
         exportObject = std::make_unique<THojinZeiDataExport>(0, "", TAppInfoRec{});
         exportObject->CreateKeisansyo();
         exportObject->Keisansyo->SakuseiKubun = 0;
-        exportObject->DataKind = 1;
-        exportObject->EndPeriod = 15;
-        exportObject->LastPeriod = 15;
+        exportObject->DataKind = kCorporation;
+        exportObject->Conditions.Computed = {0, 15};
+        exportObject->Conditions.LastPeriod = 15;
         data.source.Rows = {Row("1100", "100", 1, "B", 1000, 0),
                             Row("4100", "410", 3, "P", 0, 1000)};
     }

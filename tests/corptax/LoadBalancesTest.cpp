@@ -1,4 +1,5 @@
 #include "StatementFixture.h"
+#include "corptax/PeriodRule.h"
 #include "corptax/ZaimuDataLoad.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,8 @@
 namespace zr::test {
 namespace {
 
-// The range asked for, the data set, and the range computed (periods 0 to 15).
+// The range asked for, the data set, and the range computed (periods 0 to 15): the periods the
+// period rule settles for the figures are the ones the load computes.
 struct RangeCase {
     const char* name;
     int start, end, last, kaisino;
@@ -20,7 +22,6 @@ class LoadBalancesRange : public ::testing::TestWithParam<RangeCase> {};
 TEST_P(LoadBalancesRange, SettlesThePeriodsBeforeComputing) {
     const RangeCase& c = GetParam();
     OrdinaryDataSet data;
-    data.facts.KAISINO = c.kaisino;
     TrialBalanceRow row = AccountRow("1100", "100", 1, "B");
     for (int k = 0; k < 16; ++k) {
         row.KAR[static_cast<std::size_t>(k)] = Amount::FromYen(std::int64_t{1} << k);
@@ -32,13 +33,11 @@ TEST_P(LoadBalancesRange, SettlesThePeriodsBeforeComputing) {
     data.source.Rows = {row};
 
     TZaimuDataLoad load;
-    load.StartPeriod = c.start;
-    load.EndPeriod = c.end;
-    load.LastPeriod = c.last;
+    load.Conditions.Computed = ComputedPeriods({c.start, c.end}, c.last, c.kaisino);
     load.LoadBalances(data.Context());
 
-    EXPECT_EQ(load.StartPeriod, c.computedStart);
-    EXPECT_EQ(load.EndPeriod, c.computedEnd);
+    EXPECT_EQ(load.Conditions.Computed.Start, c.computedStart);
+    EXPECT_EQ(load.Conditions.Computed.End, c.computedEnd);
     EXPECT_EQ(load.CalcOption, 7);
     EXPECT_EQ(load.SlotCount, 500);
     const TBALANCE* account = nullptr;

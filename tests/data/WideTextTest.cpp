@@ -17,6 +17,8 @@ TEST(WideTextTest, TrimWideAndRemoveSpacesHandleBlanksAndIdeographicSpaces) {
         {"　 現金 　", "現金", "現金"},
         {" 　\t売掛金　 ", "売掛金", "\t売掛金"},
         {"販売費 及び　一般管理費", "販売費 及び　一般管理費", "販売費及び一般管理費"},
+        {" 株式 会社　タブレル　", "株式 会社　タブレル", "株式会社タブレル"},
+        {"a\tb", "a\tb", "a\tb"},
         {"　", "", ""},
         {"", "", ""},
     };

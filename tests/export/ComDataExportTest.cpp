@@ -53,7 +53,7 @@ TEST_F(ComDataExportTest, SkeletonFileMatchesTheFixtureByteForByte) {
         exportObject.PeriodEnd = Date::FromYmd(2025, 3, 31);
         exportObject.ExportFile = file.string();
         NoUi ui;
-        ASSERT_EQ(RunExport(exportObject, ui), kExportWritten);
+        ASSERT_EQ(RunExport(exportObject, ui), RunOutcome::Written);
 
         EXPECT_EQ(exportObject.Caption, c.caption);
         EXPECT_EQ(test::ReadBytes(file),

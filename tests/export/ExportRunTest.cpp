@@ -25,21 +25,21 @@ TEST_F(ExportRunTest, ExportErrorsAreShownAndTurnedIntoResults) {
     struct Case {
         const char* what;
         std::optional<EDataExportError> error;
-        int result;
+        RunOutcome result;
         std::optional<MessageIcon> icon; // no message when empty
     };
     const Case cases[] = {
-        {"success", std::nullopt, kExportWritten, std::nullopt},
+        {"success", std::nullopt, RunOutcome::Written, std::nullopt},
         {"equity statement disagrees",
          EDataExportError("株主資本等変動計算書が一致しません。", "SetDataNode",
                           kExportErrorEquity),
-         kExportStopped, MessageIcon::Information},
+         RunOutcome::Stopped, MessageIcon::Information},
         {"totals failed",
          EDataExportError("決算書の集計処理に失敗しました。", "SetDataNode", kExportErrorTotals),
-         kExportFailed, MessageIcon::Error},
+         RunOutcome::Failed, MessageIcon::Error},
         {"empty print name",
          EDataExportError("決算書項目で空の印刷名称が存在します。", "", kExportErrorEmptyLabel),
-         kExportFailed, MessageIcon::Error},
+         RunOutcome::Failed, MessageIcon::Error},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -55,12 +55,6 @@ TEST(MojiBunkatu, ItemOutsideThePartsIsEmpty) {
     EXPECT_EQ(splitter.Item(1), "b");
 }
 
-TEST(TextHelpers, RemoveBlanksDropsHalfAndFullWidthSpacesOnly) {
-    EXPECT_EQ(RemoveBlanks(" 株式 会社　タブレル　"), "株式会社タブレル");
-    EXPECT_EQ(RemoveBlanks("a\tb"), "a\tb");
-    EXPECT_EQ(RemoveBlanks(""), "");
-}
-
 TEST(TextHelpers, IsTrueTextAcceptsTrueInAnyCaseOnly) {
     for (const char* text : {"TRUE", "true", "True"}) {
         EXPECT_TRUE(IsTrueText(text)) << text;

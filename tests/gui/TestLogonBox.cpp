@@ -2,6 +2,7 @@
 #include "Screenshot.h"
 #include "WizardInstallation.h"
 #include "corptax/ExportSession.h"
+#include "corptax/InstallationSetup.h"
 #include "data/LocalSettings.h"
 #include "data/RuntimeEnvironment.h"
 #include "data/TDM.h"

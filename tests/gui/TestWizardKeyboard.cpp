@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(wrongFocus, QStringList{});
         QCOMPARE(answers.Unexpected(), 0);
         QVERIFY(answers.AllAnswered());
-        QCOMPARE(result, kWizardWritten);
+        QCOMPARE(result, ExitCode(RunOutcome::Written));
         QVERIFY(fs::exists(out));
     }
 };

@@ -151,7 +151,7 @@ private slots:
         ModalAnswerer answers;
         answers.Answer(QStringLiteral("OK"), QStringLiteral("start-refused-") + held.first());
 
-        QCOMPARE(RunWizard({}), kWizardFailed);
+        QCOMPARE(RunWizard({}), ExitCode(RunOutcome::Failed));
         QCOMPARE(answers.Texts(), QStringList{says});
         QCOMPARE(answers.Unexpected(), 0);
         // The lock of this program is released with its end: once nothing else runs, it starts.
@@ -185,7 +185,7 @@ private slots:
         }
         ModalAnswerer answers;
         answers.Answer(QStringLiteral("OK"));
-        QCOMPARE(RunWizard(words), kWizardFailed);
+        QCOMPARE(RunWizard(words), ExitCode(RunOutcome::Failed));
         QCOMPARE(answers.Texts(), QStringList{says});
         QCOMPARE(answers.Unexpected(), 0);
     }
@@ -212,7 +212,8 @@ private slots:
         }
         ModalAnswerer answers;
         answers.Answer(QStringLiteral("OK"), QStringLiteral("appinfo-") + QTest::currentDataTag());
-        QCOMPARE(RunWizard({}, OptionsReadingAppInfoFrom(installation.Scratch())), kWizardFailed);
+        QCOMPARE(RunWizard({}, OptionsReadingAppInfoFrom(installation.Scratch())),
+                 ExitCode(RunOutcome::Failed));
         QCOMPARE(answers.Texts(), QStringList{Shown(AppInfoFailureText(loadResult))});
     }
 
@@ -222,7 +223,7 @@ private slots:
                                           "Version=8.5.0");
         ModalAnswerer answers;
         answers.Answer(QStringLiteral("OK"), QStringLiteral("version-below-required"));
-        QCOMPARE(RunWizard({}), kWizardFailed);
+        QCOMPARE(RunWizard({}), ExitCode(RunOutcome::Failed));
         QCOMPARE(
             answers.Texts(),
             QStringList{QStringLiteral(
@@ -254,7 +255,7 @@ private slots:
         QCOMPARE(form.Wizard1->ActivePage(), QStringLiteral("page1"));
         QCOMPARE(form.HostNamedFile(), !filePage);
         QCOMPARE(form.Launch().HostWindow, 0u);
-        QCOMPARE(form.WizardResult(), kWizardFailed);
+        QCOMPARE(ExitCode(form.WizardResult()), ExitCode(RunOutcome::Failed));
         QCOMPARE(form.windowTitle().toStdString(), form.Export().Caption);
     }
 
@@ -262,7 +263,7 @@ private slots:
         test::WizardInstallation installation;
         ModalAnswerer answers;
         test::CancelTheWizard(answers);
-        QCOMPARE(RunWizard({}), kWizardCancelled);
+        QCOMPARE(RunWizard({}), ExitCode(RunOutcome::Stopped));
         QVERIFY(answers.AllAnswered());
         QCOMPARE(answers.Unexpected(), 0);
         const QString question = QStringLiteral("[キャンセル]ボタンが押されました。\n"
@@ -282,7 +283,7 @@ private slots:
                     form.btnCancel->text() == QStringLiteral("ｷｬﾝｾﾙ");
             form.close();
         });
-        QCOMPARE(RunWizard({}), kWizardCancelled);
+        QCOMPARE(RunWizard({}), ExitCode(RunOutcome::Stopped));
         QCOMPARE(answers.Unexpected(), 0);
         QCOMPARE(answers.Texts().size(), 1);
         QVERIFY(sized);
@@ -309,7 +310,7 @@ private slots:
             }
             form.close();
         });
-        QCOMPARE(RunWizard({}), kWizardCancelled);
+        QCOMPARE(RunWizard({}), ExitCode(RunOutcome::Stopped));
         QCOMPARE(answers.Unexpected(), 0);
         QVERIFY(opened);
         const TDataInfomationRec back = ReadDataInfoFile(share / "qdacc.ini");
@@ -342,7 +343,7 @@ private slots:
             InstallUi(wizardUi);
             form.close();
         });
-        QCOMPARE(RunWizard({}), kWizardCancelled);
+        QCOMPARE(RunWizard({}), ExitCode(RunOutcome::Stopped));
         QVERIFY(received);
         QCOMPARE(given, kShareDone);
         QCOMPARE(shooting.shown, (QStringList{QStringLiteral("共有データ受信中"),
@@ -355,7 +356,7 @@ private slots:
         test::WizardInstallation installation;
         ModalAnswerer answers;
         answers.Answer(QStringLiteral("キャンセル"));
-        QCOMPARE(RunWizard({}), kWizardFailed);
+        QCOMPARE(RunWizard({}), ExitCode(RunOutcome::Failed));
         QCOMPARE(answers.Unexpected(), 0);
         QVERIFY(test::AdministratorFree());
     }

@@ -1,6 +1,7 @@
 #include "WizardInstallation.h"
 
 #include "corptax/ExportSession.h"
+#include "corptax/InstallationSetup.h"
 #include "data/AppContext.h"
 #include "data/RuntimeEnvironment.h"
 #include "data/TDM.h"

@@ -67,7 +67,7 @@ void MainFormPages::SendDataBack() {
     TSharedDataUse(form_.Session().Dm()).GiveBack();
 }
 
-void MainFormPages::SetWizardResult(int result) {
+void MainFormPages::SetWizardResult(RunOutcome result) {
     form_.SetWizardResult(result);
 }
 

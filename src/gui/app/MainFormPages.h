@@ -28,7 +28,7 @@ public:
     int RunProcess(const std::string& name, const std::string& parameters) override;
     SharedDataStep ReceiveChosenData() override;
     void SendDataBack() override;
-    void SetWizardResult(int result) override;
+    void SetWizardResult(RunOutcome result) override;
     void CloseForm() override;
 
 private:

@@ -42,7 +42,7 @@ int RunWizard(const std::vector<std::string>& args, StartOptions options) {
     };
     if (const auto refusal = StartRefusal()) {
         Ui().ShowMessage(*refusal, {}, MessageIcon::Information, MessageButtons::Ok);
-        return endedBy(kWizardFailed);
+        return endedBy(ExitCode(RunOutcome::Failed));
     }
     const InstanceLock running(kZenomuRendoLock);
     TForm1 form(std::move(options));
@@ -55,14 +55,14 @@ int RunWizard(const std::vector<std::string>& args, StartOptions options) {
     } forgetEnd;
     if (!form.Create(args) || !form.Initialise()) {
         QApplication::processEvents();
-        return endedBy(form.WizardResult());
+        return endedBy(ExitCode(form.WizardResult()));
     }
     QEventLoop loop;
     QObject::connect(&form, &TForm1::Closed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     form.show();
     QApplication::processEvents();
     loop.exec();
-    return endedBy(form.WizardResult());
+    return endedBy(ExitCode(form.WizardResult()));
 }
 
 } // namespace zr

@@ -2,6 +2,7 @@
 
 #include "corptax/ExportSession.h"
 #include "corptax/HojinZeiDataExport.h"
+#include "corptax/InstallationSetup.h"
 #include "data/AppContext.h"
 #include "data/DataValidation.h"
 #include "data/EnvironmentError.h"
@@ -107,7 +108,7 @@ TForm1::~TForm1() {
     session_.reset();
     export_.reset();
     Hooks() = {};
-    host_.Notify(wizardResult_);
+    host_.Notify(ExitCode(wizardResult_));
 }
 
 bool TForm1::Refuse(const std::string& text) {
@@ -119,7 +120,7 @@ bool TForm1::Create(const std::vector<std::string>& args) {
     Hooks().MenuCommandHook = [](std::int32_t, const std::string&) { return 0; };
     Hooks().RunProcessHook = zr::RunProcess;
     systemDrive_ = SystemDirectory().root_path().string();
-    wizardResult_ = kWizardFailed;
+    wizardResult_ = RunOutcome::Failed;
 
     const LaunchArgumentsRead read = ReadLaunchArguments(args);
     if (read.Refusal) {
@@ -234,7 +235,7 @@ void TForm1::FormFirstShown() {
 void TForm1::btnCancelClick() {
     if (Ui().ShowMessage(kCancelQuestion, {}, MessageIcon::Information, MessageButtons::YesNo) ==
         MessageAnswer::Yes) {
-        wizardResult_ = kWizardCancelled;
+        wizardResult_ = RunOutcome::Stopped;
         CloseForm();
     }
 }
@@ -273,7 +274,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     closed_ = true;
     if (!closingByProgram_) {
-        wizardResult_ = kWizardCancelled; // the close box asks nothing
+        wizardResult_ = RunOutcome::Stopped; // the close box asks nothing
     }
     ReleaseSession();
     emit Closed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/RunOutcome.h"
 #include "gui/app/HostLink.h"
 #include "gui/app/LaunchArguments.h"
 
@@ -20,11 +21,6 @@ struct AppContext;
 class ExportSession;
 class THojinZeiDataExport;
 class TxWizard;
-
-// WizardResult: what the host is told at the end.
-inline constexpr std::int32_t kWizardWritten = 0;
-inline constexpr std::int32_t kWizardCancelled = 1;
-inline constexpr std::int32_t kWizardFailed = 2;
 
 class TForm1;
 
@@ -68,8 +64,9 @@ public:
     const LaunchArguments& Launch() const { return launch_; }
     const std::string& DocumentsFolder() const { return documentsFolder_; }
     const std::string& SystemDrive() const { return systemDrive_; }
-    std::int32_t WizardResult() const { return wizardResult_; }
-    void SetWizardResult(std::int32_t result) { wizardResult_ = result; }
+    // What the host is told at the end: a cancelled wizard has stopped.
+    RunOutcome WizardResult() const { return wizardResult_; }
+    void SetWizardResult(RunOutcome result) { wizardResult_ = result; }
     bool LoggedOn() const;
     bool DataConnected() const;
     // Closes the window with the WizardResult set before (the close box instead says 1).
@@ -112,7 +109,7 @@ private:
     std::unique_ptr<ExportSession> session_;
     std::string documentsFolder_;
     std::string systemDrive_;
-    std::int32_t wizardResult_ = kWizardFailed;
+    RunOutcome wizardResult_ = RunOutcome::Failed;
     bool shown_ = false;
     bool closingByProgram_ = false;
     bool closed_ = false;

@@ -153,13 +153,6 @@ void TxKikanPanel16::SetBackColor(const QColor& color) {
     }
 }
 
-void TxKikanPanel16::SetFontColor(const QColor& color) {
-    if (color != fontColor_) {
-        fontColor_ = color;
-        RepaintCells();
-    }
-}
-
 void TxKikanPanel16::SetKikanMove(bool value) {
     kikanMove_ = value;
     if (!kikanMove_) {
@@ -198,20 +191,6 @@ void TxKikanPanel16::SetKakuteiMode(bool value) {
 void TxKikanPanel16::SetKakuteiMNo(int value) {
     if (value != kakuteiMNo_) {
         kakuteiMNo_ = value;
-        RepaintCells();
-    }
-}
-
-void TxKikanPanel16::SetKakuteiBackColor(const QColor& color) {
-    if (color != kakuteiBackColor_) {
-        kakuteiBackColor_ = color;
-        RepaintCells();
-    }
-}
-
-void TxKikanPanel16::SetKakuteiFontColor(const QColor& color) {
-    if (color != kakuteiFontColor_) {
-        kakuteiFontColor_ = color;
         RepaintCells();
     }
 }

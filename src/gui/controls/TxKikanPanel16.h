@@ -33,32 +33,22 @@ public:
     void SetStno(int value);
     int Edno() const { return edno_; }
     void SetEdno(int value); // limited to LastNo
-    int StMonthNo() const { return MonthNoOf(stno_); }
     int EdMonthNo() const { return MonthNoOf(edno_); }
     int LastNo() const { return lastNo_; }
 
     QColor BackColor() const { return backColor_; }
     void SetBackColor(const QColor& color);
-    QColor FontColor() const { return fontColor_; }
-    void SetFontColor(const QColor& color);
     QColor DisabelColor() const { return disabelColor_; }
-    void SetDisabelColor(const QColor& color) { disabelColor_ = color; }
 
     bool KikanMove() const { return kikanMove_; }
     void SetKikanMove(bool value);
     bool KESSAN() const { return kessan_; }
     void SetKESSAN(bool value);
-    bool KBDMOUSE() const { return kbdMouse_; }
-    void SetKBDMOUSE(bool value) { kbdMouse_ = value; }
 
     bool KakuteiMode() const { return kakuteiMode_; }
     void SetKakuteiMode(bool value);
-    int KakuteiMNo() const { return kakuteiMNo_; }
     void SetKakuteiMNo(int value);
     QColor KakuteiBackColor() const { return kakuteiBackColor_; }
-    void SetKakuteiBackColor(const QColor& color);
-    QColor KakuteiFontColor() const { return kakuteiFontColor_; }
-    void SetKakuteiFontColor(const QColor& color);
 
     QSize sizeHint() const override;
 
@@ -102,15 +92,14 @@ private:
     int edno_ = 16;
     int lastNo_ = 16;
     QColor backColor_{0, 0, 128}; // navy
-    QColor fontColor_{Qt::white};
-    QColor disabelColor_{192, 192, 192}; // silver
+    const QColor fontColor_{Qt::white};
+    const QColor disabelColor_{192, 192, 192}; // silver
     bool kikanMove_ = true;
     bool kessan_ = true;
-    bool kbdMouse_ = false;
     bool kakuteiMode_ = false;
     int kakuteiMNo_ = 0;
-    QColor kakuteiBackColor_{255, 128, 64};
-    QColor kakuteiFontColor_{Qt::white};
+    const QColor kakuteiBackColor_{255, 128, 64};
+    const QColor kakuteiFontColor_{Qt::white};
 
     int closingDay_ = 99;
     Date periodStart_;

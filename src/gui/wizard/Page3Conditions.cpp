@@ -1,5 +1,6 @@
 #include "gui/wizard/Page3Conditions.h"
 
+#include "corptax/ExportSession.h"
 #include "gui/controls/TxKikanPanel16.h"
 #include "gui/wizard/WizardForm.h"
 
@@ -21,7 +22,6 @@ Page3Conditions::Page3Conditions(WizardForm& form, QWidget* parent) : QWidget(pa
     xKikanPanel3a->SetStno(0);
     xKikanPanel3a->SetEdno(0);
     xKikanPanel3a->SetBackColor(QColor(0, 0, 128));
-    xKikanPanel3a->SetKBDMOUSE(true);
     connect(xKikanPanel3a, &TxKikanPanel16::OnMouseUp, this,
             &Page3Conditions::xKikanPanel3aMouseUp);
     lblKikanComment = new QLabel(
@@ -57,11 +57,9 @@ void Page3Conditions::SetUp(const TACCINF& info) {
     xKikanPanel3a->SetKikan(info.SIME, info.KAISI, info.KIMATU, info.KISHU);
     xKikanPanel3a->SetStno(info.StartPeriodNo);
     xKikanPanel3a->SetEdno(info.EndPeriodNo);
-    if (info.TAXDEFUH == 0) {
-        RadioButton3a->setChecked(true);
-    } else if (info.TAXDEFUH == 1) {
-        RadioButton3b->setChecked(true);
-    }
+    const bool excluded = DefaultTaxPresentation(info) == TaxPresentation::Excluded;
+    RadioButton3a->setChecked(!excluded);
+    RadioButton3b->setChecked(excluded);
 }
 
 void Page3Conditions::SettleOnNext() {
@@ -73,17 +71,19 @@ void Page3Conditions::xKikanPanel3aMouseUp() {
 }
 
 void Page3Conditions::Settle(PeriodSettling moment) {
-    const PeriodRange settled = SettlePeriodRange(form_.Session().AccInf(), Range(), moment);
+    const PeriodSpan settled = SettlePeriodRange(form_.Session().AccInf(), Shown(), moment);
     xKikanPanel3a->SetStno(settled.Start);
     xKikanPanel3a->SetEdno(settled.End);
 }
 
-PeriodRange Page3Conditions::Range() const {
+PeriodSpan Page3Conditions::Shown() const {
     return {xKikanPanel3a->Stno(), xKikanPanel3a->Edno()};
 }
 
-int Page3Conditions::TaxMode() const {
-    return RadioButton3a->isChecked() ? 0 : 1;
+RunConditions Page3Conditions::Conditions() const {
+    return SettleConditions(form_.Session().AccInf(), Shown(),
+                            RadioButton3a->isChecked() ? TaxPresentation::Included
+                                                       : TaxPresentation::Excluded);
 }
 
 } // namespace zr

@@ -2,7 +2,7 @@
 
 // moc of Qt 6.4 cannot parse the C++20 library headers behind it, and needs nothing from it.
 #ifndef Q_MOC_RUN
-#include "corptax/ExportSession.h"
+#include "corptax/PeriodRule.h"
 #endif
 
 #include <QWidget>
@@ -28,9 +28,9 @@ public:
     // Next's period rule.
     void SettleOnNext();
 
-    PeriodRange Range() const;
-    // Non-zero for amounts without tax.
-    int TaxMode() const;
+    // The conditions as the page shows them, settled by the period rule (which says nothing for
+    // a range the page has settled already).
+    RunConditions Conditions() const;
 
     QLabel* Label3a;
     QGroupBox* GroupBox3a;
@@ -46,6 +46,7 @@ private slots:
 
 private:
     void Settle(PeriodSettling moment);
+    PeriodSpan Shown() const;
 
     WizardForm& form_;
 };

@@ -1,10 +1,9 @@
 #include "gui/wizard/Page5Summary.h"
 
 #include "corptax/ConfirmationSummary.h"
+#include "corptax/CorpTaxRun.h"
 #include "corptax/ExportTarget.h"
 #include "corptax/HojinZeiDataExport.h"
-#include "corptax/WorkCopy.h"
-#include "export/ExportRun.h"
 #include "gui/controls/JapaneseFont.h"
 #include "gui/controls/TxAnimeProgressDialog.h"
 #include "gui/dialogs/TFileReviewBox.h"
@@ -33,10 +32,6 @@ constexpr const char* kFailedMessage = "中間ファイルの作成に失敗し�
 constexpr const char* kReviewFileName = "review.xml";
 constexpr const char* kNoReviewFolderMessage =
     "内容の確認用の一時フォルダーを作成できませんでした。\r";
-
-constexpr int kResultWritten = 0;
-constexpr int kResultStopped = 1;
-constexpr int kResultFailed = 2;
 
 } // namespace
 
@@ -71,9 +66,9 @@ Page5Summary::Page5Summary(WizardForm& form, QWidget* parent) : QWidget(parent),
     layout->addLayout(buttons);
 }
 
-void Page5Summary::BuildSummary(PeriodRange range, int taxMode, const QString& fileName) {
+void Page5Summary::BuildSummary(const RunConditions& conditions, const QString& fileName) {
     THojinZeiDataExport& exportObject = form_.ExportObject();
-    CommitConditions(form_.Session().AccInf(), range, taxMode, exportObject);
+    exportObject.Conditions = conditions;
     const bool withFile = !form_.HasHost();
     if (withFile) {
         exportObject.ExportFile = fileName.toStdString();
@@ -111,7 +106,11 @@ void Page5Summary::btnNaiyouKakuninClick() {
     std::optional<Message> failure;
     try {
         // A failure of the export has been shown by the export itself.
-        if (RunPreparedExport(form_.Session(), exportObject, Ui()) == kExportWritten) {
+        const CorpTaxRunResult result = RunCorpTaxExport(form_.Session(), exportObject, Ui());
+        if (result.Failure) {
+            std::rethrow_exception(result.Failure);
+        }
+        if (result.Outcome == RunOutcome::Written) {
             const review::IntermediateFile file = review::ReadIntermediateFile(reviewFile);
             html = Q(review::RenderHtml(file, review::CheckFile(file)));
         }
@@ -128,9 +127,8 @@ void Page5Summary::btnNaiyouKakuninClick() {
     }
 }
 
-int Page5Summary::Run() {
+RunOutcome Page5Summary::Run() {
     THojinZeiDataExport& exportObject = form_.ExportObject();
-    ExportSession& session = form_.Session();
     // The file goes where the summary said: a bare name into the documents folder.
     exportObject.ExportFile = ResolveExportFile(exportObject.ExportFile, DocumentsDir()).string();
     // The host's file has seen no file page, and the page's file may have changed since: the
@@ -139,10 +137,10 @@ int Page5Summary::Run() {
             ExportTargetRefusal(exportObject.ExportFile, form_.Context())) {
         Say(form_, *refusal, MessageIcon::Error, MessageButtons::Ok);
         if (form_.HasHost()) {
-            form_.SetWizardResult(kResultFailed); // the host's file cannot be changed here
+            form_.SetWizardResult(RunOutcome::Failed); // the host's file cannot be changed here
             form_.CloseForm();
         }
-        return kExportFailed;
+        return RunOutcome::Failed;
     }
 
     TxAnimeProgressDialog progress;
@@ -150,46 +148,30 @@ int Page5Summary::Run() {
                  QStringLiteral("連動データの作成中です…"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    int result = kExportFailed;
-    std::exception_ptr unexpected;
-    try {
-        result = RunPreparedExport(session, exportObject, Ui());
-    } catch (...) {
-        unexpected = std::current_exception();
-    }
-    try {
-        StoreWorkCopy(session.Dm(), WorkCopyPath(session.Dm().SysDef()));
-    } catch (...) {
-        if (!unexpected) {
-            unexpected = std::current_exception();
-        }
-    }
+    const CorpTaxRunResult run = RunCorpTaxExport(form_.Session(), exportObject, Ui());
     progress.Close();
     QApplication::restoreOverrideCursor();
 
-    if (result == kExportWritten) {
-        if (!form_.HasHost()) {
-            Say(form_, kWrittenMessage, MessageIcon::Information, MessageButtons::Ok);
-        }
-        form_.SetWizardResult(kResultWritten);
-        form_.CloseForm();
-    } else if (result == kExportStopped) {
-        form_.SetWizardResult(kResultStopped);
-    } else {
+    if (run.Outcome == RunOutcome::Written && !form_.HasHost()) {
+        Say(form_, kWrittenMessage, MessageIcon::Information, MessageButtons::Ok);
+    } else if (run.Outcome == RunOutcome::Failed) {
         Say(form_, kFailedMessage, MessageIcon::Error, MessageButtons::Ok);
-        form_.SetWizardResult(kResultFailed);
+    }
+    form_.SetWizardResult(run.Outcome);
+    // A run stopped with an information message stays on the summary, to be run again.
+    if (run.Outcome != RunOutcome::Stopped) {
         form_.CloseForm();
     }
-    if (unexpected) {
+    if (run.Failure) {
         try {
-            std::rethrow_exception(unexpected);
+            std::rethrow_exception(run.Failure);
         } catch (const std::exception& error) {
             Say(form_, FailureMessage(error), MessageIcon::Error, MessageButtons::Ok);
         } catch (...) {
             Say(form_, kFailedMessage, MessageIcon::Error, MessageButtons::Ok);
         }
     }
-    return result;
+    return run.Outcome;
 }
 
 } // namespace zr

@@ -2,7 +2,8 @@
 
 // moc of Qt 6.4 cannot parse the C++20 library headers behind it, and needs nothing from it.
 #ifndef Q_MOC_RUN
-#include "corptax/ExportSession.h"
+#include "export/RunConditions.h"
+#include "export/RunOutcome.h"
 #endif
 
 #include <QWidget>
@@ -23,10 +24,10 @@ public:
 
     // Commits the conditions (and, without a host, the file name) into the export object and
     // shows the summary.
-    void BuildSummary(PeriodRange range, int taxMode, const QString& fileName);
+    void BuildSummary(const RunConditions& conditions, const QString& fileName);
     // Writes the file, stores the settings and closes the form unless the export stopped with
-    // an information message. Returns the runner's result.
-    int Run();
+    // an information message.
+    RunOutcome Run();
 
     QPlainTextEdit* Memo5a;
     QPlainTextEdit* Memo5b;

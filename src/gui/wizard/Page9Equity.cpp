@@ -1,6 +1,6 @@
 #include "gui/wizard/Page9Equity.h"
 
-#include "corptax/ExportSession.h"
+#include "corptax/CorpTaxRun.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "data/WideText.h"
 #include "gui/wizard/PageTools.h"
@@ -22,7 +22,6 @@
 namespace zr {
 namespace {
 
-constexpr int kMedicalCorporation = 3;
 constexpr int kRowHeight = 18;
 // Rows shown whole, the heading row among them, as the accounting application's page shows them.
 constexpr int kKamokuRows = 8;
@@ -178,14 +177,10 @@ Page9Equity::Page9Equity(WizardForm& form, QWidget* parent) : QWidget(parent), f
 bool Page9Equity::Prepare() {
     ExportSession& session = form_.Session();
     THojinZeiDataExport& exportObject = form_.ExportObject();
-    exportObject.CreateKeisansyo();
-    THojinZeiKabunusiSihonHendouKeisansyo& keisansyo = *exportObject.Keisansyo;
-    if (session.AccInf().DATATYPE == kMedicalCorporation) {
-        // The filing application takes no equity statement of a medical corporation from here.
+    if (!FilesEquityStatement(session.AccInf())) {
+        LoadEquitySettings(session, exportObject);
         SakuseiCheck9->setEnabled(false);
         SakuseiCheck9->setChecked(false);
-        keisansyo.Kamoku.clear();
-        keisansyo.Jiyuu.clear();
         settings_->hide();
         pnlHojinIryou->show();
         return true;
@@ -204,7 +199,7 @@ bool Page9Equity::Prepare() {
     if (!LoadEquitySettings(session, exportObject)) {
         return false;
     }
-    SakuseiCheck9->setChecked(keisansyo.SakuseiKubun == 1);
+    SakuseiCheck9->setChecked(exportObject.Keisansyo->SakuseiKubun == 1);
     SakuseiCheck9Click();
     Fill();
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/RunOutcome.h"
+
 #include <string>
 
 class QWidget;
@@ -41,9 +43,8 @@ public:
     // Sends the data set in DataPath back to the shared server. Called only in SysMode 0.
     virtual void SendDataBack() = 0;
 
-    // The result the host is told when the form closes: 0 written, 1 cancelled or stopped,
-    // 2 failed.
-    virtual void SetWizardResult(int result) = 0;
+    // The result the host is told when the form closes; a cancelled wizard has stopped.
+    virtual void SetWizardResult(RunOutcome result) = 0;
     virtual void CloseForm() = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "gui/wizard/WizardPages.h"
 
-#include "corptax/ExportSession.h"
+#include "corptax/CorpTaxRun.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "gui/controls/TxKikanPanel16.h"
 #include "gui/controls/TxWizard.h"
@@ -24,7 +24,6 @@ namespace {
 
 constexpr const char* kCancelQuestion =
     "[キャンセル]ボタンが押されました。\r連動データの作成ウィザードを終了してもよろしいですか？\r";
-constexpr int kResultCancelled = 1;
 
 } // namespace
 
@@ -106,8 +105,7 @@ bool WizardPages::Wizard1NextClicking() {
 }
 
 void WizardPages::BuildSummary() {
-    page5->BuildSummary(page3->Range(), page3->TaxMode(),
-                        page4 != nullptr ? page4->Edit4a->text() : QString());
+    page5->BuildSummary(page3->Conditions(), page4 != nullptr ? page4->Edit4a->text() : QString());
 }
 
 void WizardPages::Wizard1NextClick(bool final) {
@@ -154,7 +152,7 @@ void WizardPages::FocusFirstControl() {
 void WizardPages::btnCancelClick() {
     if (Say(form_, kCancelQuestion, MessageIcon::Information, MessageButtons::YesNo) ==
         MessageAnswer::Yes) {
-        form_.SetWizardResult(kResultCancelled);
+        form_.SetWizardResult(RunOutcome::Stopped);
         form_.CloseForm();
     }
 }

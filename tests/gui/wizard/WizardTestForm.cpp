@@ -1,5 +1,6 @@
 #include "WizardTestForm.h"
 
+#include "corptax/InstallationSetup.h"
 #include "gui/controls/JapaneseFont.h"
 #include "gui/controls/TxWizard.h"
 #include "gui/wizard/Page2DataChoice.h"

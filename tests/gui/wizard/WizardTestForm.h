@@ -42,7 +42,7 @@ public:
     int RunProcess(const std::string& name, const std::string& parameters) override;
     SharedDataStep ReceiveChosenData() override;
     void SendDataBack() override { ++sentBack; }
-    void SetWizardResult(int result) override { wizardResult = result; }
+    void SetWizardResult(RunOutcome result) override { wizardResult = ExitCode(result); }
     void CloseForm() override {
         closed = true;
         hide();

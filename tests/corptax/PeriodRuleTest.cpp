@@ -1,4 +1,5 @@
-#include "corptax/ExportSession.h"
+#include "corptax/PeriodRule.h"
+
 #include "support/RecordingUi.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,8 @@ struct PeriodCase {
     const char* name;
     int kaisino;       // month of the year at which entry starts
     int startPeriodNo; // the data set's first period
-    PeriodRange chosen;
-    PeriodRange settled;
+    PeriodSpan chosen;
+    PeriodSpan settled;
     bool informed;
 };
 
@@ -32,7 +33,7 @@ TEST_P(PeriodRule, SettlesTheRangeAsTheConditionsPageDoes) {
     // Leaving the page and selecting on the panel settle alike and inform in their own words.
     for (const PeriodSettling moment : {PeriodSettling::OnNext, PeriodSettling::OnSelection}) {
         ui.messages.clear();
-        const PeriodRange settled = SettlePeriodRange(info, entry.chosen, moment);
+        const PeriodSpan settled = SettlePeriodRange(info, entry.chosen, moment);
         EXPECT_EQ(settled.Start, entry.settled.Start);
         EXPECT_EQ(settled.End, entry.settled.End);
         const std::vector<std::string> informed = {
