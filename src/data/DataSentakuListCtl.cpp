@@ -37,7 +37,6 @@ constexpr const char* kColumns =
     "YOBI1,YOBI2,YOBI3";
 constexpr const char* kWhereRec = "\nWHERE (REC=:REC) AND (GROUPID=:GROUPID)";
 constexpr const char* kWhereChild = "\nWHERE (REC=:REC) AND (ROWNO=:ROWNO) AND (GROUPID=:GROUPID)";
-constexpr const char* kWherePath = "\nWHERE (GROUPID=:GROUPID) AND (UPPER(PASNAME)=:PASNAME)";
 constexpr const char* kCountChildren = "SELECT COUNT(REC) AS RECCNT FROM CHILD_DATALIST\n"
                                        "WHERE (REC=:REC) AND (GROUPID=:GROUPID)";
 constexpr const char* kChildrenOrder = "\nORDER BY PASNAME";
@@ -263,46 +262,6 @@ bool TDataSentakuListCtl::GetDataListRecord(TDataSentakuRec& entry, bool reportE
             ReadRow(q, entry);
         }
         q.Close();
-        scope.Commit();
-        return found;
-    } catch (const fb::Error& error) {
-        if (!reportErrors) {
-            throw;
-        }
-        ReportListError(dm_, error, "GetDataListRecord", kListReadFailed);
-    }
-    return false;
-}
-
-bool TDataSentakuListCtl::GetDataListRecordByPath(const std::string& shareFolder,
-                                                  const std::string& localFolder,
-                                                  TDataSentakuRec& entry, bool reportErrors) {
-    if (busy_) {
-        return true;
-    }
-    try {
-        fb::TransactionScope scope(dm_.IBTransactionDEF);
-        const auto find = [&](const std::string& select, bool child) {
-            fb::Query q(dm_.IBTransactionDEF);
-            q.Prepare(select);
-            q.SetInt("GROUPID", dm_.SysDef().GroupId);
-            q.SetString("PASNAME", AsciiUpper(shareFolder));
-            if (!child) {
-                BindDataPlace(q);
-            }
-            q.Open();
-            while (q.Next()) {
-                TDataSentakuRec row;
-                ReadRow(q, row);
-                if (row.LocalPath == WithoutTrailingSeparator(localFolder)) {
-                    entry = std::move(row);
-                    return true;
-                }
-            }
-            return false;
-        };
-        const bool found = find(WithDataPlace(ParentSelect(tableName_) + kWherePath), false) ||
-                           find(ChildSelect() + kWherePath, true);
         scope.Commit();
         return found;
     } catch (const fb::Error& error) {

@@ -49,10 +49,6 @@ public:
     // The row of entry.REC (of entry.ROWNO in CHILD_DATALIST when entry.GASSAN is 10). Without
     // reportErrors a database failure is passed on.
     bool GetDataListRecord(TDataSentakuRec& entry, bool reportErrors);
-    // The row whose PASNAME is shareFolder (ignoring case) and whose local working folder is
-    // localFolder.
-    bool GetDataListRecordByPath(const std::string& shareFolder, const std::string& localFolder,
-                                 TDataSentakuRec& entry, bool reportErrors);
     // entry.Children := the CHILD_DATALIST rows of entry.REC, by PASNAME.
     bool GetDataListChildRecord(TDataSentakuRec& entry);
 

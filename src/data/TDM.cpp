@@ -103,7 +103,6 @@ bool TDM::fnAccDatConnected(const std::string& server, const std::string& folder
     try {
         StopJournalCount();
         IBDatabaseDAT.Detach();
-        dataParams_ = true;
         const TSystemDef& def = SysDef();
         IBDatabaseDAT.Attach(DatabaseName(server, dataFolder, DataFileName()), def.DbUser,
                              def.DbPassword);
@@ -130,7 +129,6 @@ bool TDM::CloseDataSet(const std::string& folder, bool recordUse) {
         ~Disconnect() {
             dm.StopJournalCount();
             dm.IBDatabaseDAT.Detach();
-            dm.dataParams_ = false;
         }
     } disconnect{*this};
     if (recordUse) {

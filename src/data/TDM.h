@@ -99,8 +99,6 @@ public:
     bool CloseDataSet(const std::string& folder, bool recordUse);
     // Closes the system database.
     void CloseSystem();
-    // Whether a data set has been named since the last close (what a reconnect reopens).
-    bool HasDataParams() const { return dataParams_; }
     // Starts counting the journal of the open data set in folder beside the work that follows;
     // TakeJournalCount waits for it (empty when no count of that folder ran or it failed).
     // StopJournalCount waits for a running count and forgets it: the data set is then free
@@ -171,7 +169,6 @@ private:
 
     AppContext& context_;
     TEraTable eras_;
-    bool dataParams_ = false;
     std::unique_ptr<LogonMark> logonMark_;
     // Destroyed first: waits for its count before the connections go.
     std::unique_ptr<BackgroundJournalCount> journalCount_;
