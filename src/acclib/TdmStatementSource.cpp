@@ -271,7 +271,7 @@ void TdmStatementSource::Execute(const SqlCall& call) {
 std::string TdmStatementSource::GetReportText(const std::string& group, const std::string& code,
                                               const std::string& type,
                                               const std::string& defaultText) {
-    return zr::GetReportText(dm_, group, code, type, defaultText);
+    return zr::GetReportText(dm_.IBTransactionDAT, group, code, type, defaultText);
 }
 
 bool TdmStatementSource::ShowDataError(const std::exception& error, const std::string& title) {

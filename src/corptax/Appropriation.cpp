@@ -104,7 +104,8 @@ bool FillEntries(FacilitySettings& settings, std::span<const NameAndAmountKeys> 
 }
 
 std::string StatementText(TDM& dm, const char* code, const char* defaultText) {
-    return SettingString(GetAccReg(dm, kStatementGroup, code, kSettingText, defaultText));
+    return SettingString(
+        GetAccReg(dm.IBTransactionDAT, kStatementGroup, code, kSettingText, defaultText));
 }
 
 std::string MeetingDate(TDM& dm, const char* const (&keys)[3]) {

@@ -1,6 +1,7 @@
 #include "data/AccReg.h"
 
-#include "data/TDM.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
 #include "platform/Cp932.h"
 
 #include <chrono>
@@ -107,10 +108,11 @@ std::string WritePicture(const std::string& workDir, const std::string& bytes,
 
 } // namespace
 
-SettingValue GetAccReg(TDM& dm, const std::string& group, const std::string& code,
-                       const std::string& type, const std::string& defaultText) {
-    fb::TransactionScope scope(dm.IBTransactionDAT);
-    fb::Query query(dm.IBTransactionDAT);
+SettingValue GetAccReg(fb::Transaction& transaction, const std::string& group,
+                       const std::string& code, const std::string& type,
+                       const std::string& defaultText) {
+    fb::TransactionScope scope(transaction);
+    fb::Query query(transaction);
     query.Prepare(kSelectAccReg);
     query.SetString("AGROUP", group);
     query.SetString("ACODE", code);
@@ -121,7 +123,7 @@ SettingValue GetAccReg(TDM& dm, const std::string& group, const std::string& cod
         query.Close();
     } else {
         query.Close();
-        fb::Query insert(dm.IBTransactionDAT);
+        fb::Query insert(transaction);
         insert.Prepare(kInsertAccReg);
         insert.SetString("AGROUP", group);
         insert.SetString("ACODE", code);
@@ -134,12 +136,11 @@ SettingValue GetAccReg(TDM& dm, const std::string& group, const std::string& cod
     return SettingFromText(type, text.empty() ? " " : text);
 }
 
-void PutAccReg(TDM& dm, const std::string& group, const std::string& code, const std::string& type,
-               const SettingValue& value) {
-    fb::TransactionScope scope(dm.IBTransactionDAT);
-    const bool exists =
-        CountRows(dm.IBTransactionDAT, kCountAccReg, "AGROUP", group, "ACODE", code) > 0;
-    fb::Query write(dm.IBTransactionDAT);
+void PutAccReg(fb::Transaction& transaction, const std::string& group, const std::string& code,
+               const std::string& type, const SettingValue& value) {
+    fb::TransactionScope scope(transaction);
+    const bool exists = CountRows(transaction, kCountAccReg, "AGROUP", group, "ACODE", code) > 0;
+    fb::Query write(transaction);
     write.Prepare(exists ? kUpdateAccReg : kInsertAccRegLines);
     write.SetString("AGROUP", group);
     write.SetString("ACODE", code);
@@ -153,9 +154,9 @@ void PutAccReg(TDM& dm, const std::string& group, const std::string& code, const
     scope.Commit();
 }
 
-void DeleteAccReg(TDM& dm, const std::string& group, const std::string& code) {
-    fb::TransactionScope scope(dm.IBTransactionDAT);
-    fb::Query erase(dm.IBTransactionDAT);
+void DeleteAccReg(fb::Transaction& transaction, const std::string& group, const std::string& code) {
+    fb::TransactionScope scope(transaction);
+    fb::Query erase(transaction);
     erase.Prepare(kDeleteAccReg);
     erase.SetString("AGROUP", group);
     erase.SetString("ACODE", code);
@@ -163,10 +164,11 @@ void DeleteAccReg(TDM& dm, const std::string& group, const std::string& code) {
     scope.Commit();
 }
 
-std::string GetAccRegBlob(TDM& dm, const std::string& group, const std::string& key,
-                          std::string& type, const std::string& value) {
-    fb::TransactionScope scope(dm.IBTransactionDAT);
-    fb::Query query(dm.IBTransactionDAT);
+std::string GetAccRegBlob(fb::Transaction& transaction, const std::string& workDir,
+                          const std::string& group, const std::string& key, std::string& type,
+                          const std::string& value) {
+    fb::TransactionScope scope(transaction);
+    fb::Query query(transaction);
     query.Prepare(kSelectBlob);
     query.SetString("FGROUP", group);
     query.SetString("FKEY", key);
@@ -177,7 +179,7 @@ std::string GetAccRegBlob(TDM& dm, const std::string& group, const std::string& 
         type = stored;
         if (IsPicture(stored)) {
             type = kBlobPicture;
-            result = WritePicture(dm.SysDef().WorkDir, query.FieldByName("FVALUE").AsBytes(),
+            result = WritePicture(workDir, query.FieldByName("FVALUE").AsBytes(),
                                   stored == kBlobJpg ? ".jpg" : ".bmp");
         } else if (stored == kBlobMemo) {
             result = AsMemoLines(Cp932ToUtf8(query.FieldByName("FVALUE").AsBytes()));
@@ -188,12 +190,11 @@ std::string GetAccRegBlob(TDM& dm, const std::string& group, const std::string& 
     return result;
 }
 
-void PutAccRegBlob(TDM& dm, const std::string& group, const std::string& key,
+void PutAccRegBlob(fb::Transaction& transaction, const std::string& group, const std::string& key,
                    const std::string& type, const std::string& value) {
-    fb::TransactionScope scope(dm.IBTransactionDAT);
-    const bool exists =
-        CountRows(dm.IBTransactionDAT, kCountBlob, "FGROUP", group, "FKEY", key) > 0;
-    fb::Query write(dm.IBTransactionDAT);
+    fb::TransactionScope scope(transaction);
+    const bool exists = CountRows(transaction, kCountBlob, "FGROUP", group, "FKEY", key) > 0;
+    fb::Query write(transaction);
     write.Prepare(exists ? kUpdateBlob : kInsertBlob);
     write.SetString("FGROUP", group);
     write.SetString("FKEY", key);
@@ -207,11 +208,12 @@ void PutAccRegBlob(TDM& dm, const std::string& group, const std::string& key,
     scope.Commit();
 }
 
-std::string GetReportText(TDM& dm, const std::string& group, const std::string& code,
-                          const std::string& type, const std::string& defaultText) {
+std::string GetReportText(fb::Transaction& transaction, const std::string& group,
+                          const std::string& code, const std::string& type,
+                          const std::string& defaultText) {
     const std::string fallback = defaultText.empty() ? " " : defaultText;
-    fb::TransactionScope scope(dm.IBTransactionDAT);
-    fb::Query query(dm.IBTransactionDAT);
+    fb::TransactionScope scope(transaction);
+    fb::Query query(transaction);
     query.Prepare(kSelectReport);
     query.SetString("MDGROUP", group);
     query.SetString("MDCODE", code);
@@ -225,7 +227,7 @@ std::string GetReportText(TDM& dm, const std::string& group, const std::string& 
         query.Close();
     } else {
         query.Close();
-        fb::Query insert(dm.IBTransactionDAT);
+        fb::Query insert(transaction);
         insert.Prepare(kInsertReport);
         insert.SetString("MDGROUP", group);
         insert.SetString("MDCODE", code);

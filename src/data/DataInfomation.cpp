@@ -1,31 +1,17 @@
 #include "data/DataInfomation.h"
 
-#include "data/AccReg.h"
-#include "data/DataSetTexts.h"
 #include "data/DbErrorReport.h"
-#include "data/JournalCount.h"
 #include "data/RecordCount.h"
 #include "data/TDM.h"
 #include "fb/Error.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
-#include <optional>
 
 namespace zr {
 namespace {
 
-constexpr const char* kSelectAccDef1 =
-    "SELECT ENTTEXT,DATATYPE,CODETYPE,SCODE1,SKANA,SHOUGOU,TANTOU,NENDO,KISHU,KIMATU,SITEN,BUMON,"
-    "DATALOCK FROM ACCDEF1\n"
-    "WHERE REC=1";
-constexpr const char* kSelectVersion = "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION\n"
-                                       "WHERE REC=1\n"
-                                       "ORDER BY MAJOR,MINOR1,MINOR2";
-constexpr const char* kCountFacilities =
-    "SELECT COUNT(SCODE) AS RECCNT FROM SISETUMST WHERE SCODE<>''";
 constexpr const char* kSelectLock =
     "SELECT D.DATALOCK,O.OPCODE,O.OPNAME,"
     "D.ENTTEXT,D.DATACODE,D.DATATYPE,D.CODETYPE,D.SHOUGOU,D.NENDO,D.KISHU,D.KIMATU,D.TANTOU,D."
@@ -41,8 +27,12 @@ constexpr const char* kCountOtherAttachments =
     "SELECT COUNT(*) AS RECCNT FROM MON$ATTACHMENTS "
     "WHERE MON$ATTACHMENT_ID<>CURRENT_CONNECTION AND MON$SYSTEM_FLAG=0";
 
-constexpr const char* kInfoFailed = "基本情報の取得に失敗しました。\r(iniファイル)";
 constexpr const char* kLockFailed = "ロック情報の取得に失敗しました。";
+
+constexpr const char* kFolderHeading = "【データフォルダ】";
+constexpr const char* kOperatorHeading = "【オペレータ】";
+constexpr const char* kOperatorNameHeading = "【オペレータ名】";
+constexpr const char* kFullWidthBlank = "　";
 
 std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -50,81 +40,17 @@ std::string Upper(std::string text) {
     return text;
 }
 
-std::string VersionText(int major, int minor1, int minor2) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%d.%d.%d", major, minor1, minor2);
-    return text;
-}
-
 } // namespace
 
-bool TDataInfomation::GetDataInfoRec(TDataInfomationRec& r, JournalCounts counts) {
-    TSystemDef& sys = dm_.SysDef();
-    if (!dm_.IBDatabaseDAT.IsConnected() &&
-        !dm_.fnAccDatConnected(sys.ServerName, sys.DataPath, false)) {
-        return false;
+std::vector<std::string> DataStateLines(const std::string& folder, std::int32_t opCode,
+                                        const std::string& opName, std::int32_t groupId) {
+    std::string code = kFullWidthBlank;
+    if (opCode > 0) {
+        code += std::to_string(groupId > 0 ? opCode % (groupId * 10000) : opCode);
     }
-    try {
-        fb::Transaction& transaction = dm_.IBTransactionDAT;
-        fb::TransactionScope scope(transaction);
-        fb::Query def(transaction);
-        def.Prepare(kSelectAccDef1);
-        def.Open();
-        if (def.Next()) {
-            r.DATALISTNAME = def.FieldByName("ENTTEXT").AsString();
-            r.DATAKBN = def.FieldByName("DATATYPE").AsInt();
-            r.CODEKBN = def.FieldByName("CODETYPE").AsInt();
-            r.CODE = def.FieldByName("SCODE1").AsString();
-            r.KANA = def.FieldByName("SKANA").AsString();
-            r.SHOUGOU = def.FieldByName("SHOUGOU").AsString();
-            r.TANTO = def.FieldByName("TANTOU").AsInt();
-            r.NENDO = def.FieldByName("NENDO").AsInt();
-            r.KISHU = def.FieldByName("KISHU").AsDate();
-            r.KIMATU = def.FieldByName("KIMATU").AsDate();
-            r.SITEN = def.FieldByName("SITEN").AsInt();
-            r.BUMON = def.FieldByName("BUMON").AsInt();
-            r.UPDATE_LOCK = def.FieldByName("DATALOCK").AsInt();
-        }
-        def.Close();
-        try {
-            r.GASSANKBN = SettingInt(GetAccReg(dm_, kBasicGroup, kMergeKindKey, kSettingInt, "0"));
-        } catch (const fb::Error&) {
-            r.GASSANKBN = 0;
-        }
-        fb::Query version(transaction);
-        version.Prepare(kSelectVersion);
-        version.Open();
-        if (version.Next()) {
-            r.VerMajor = version.FieldByName("MAJOR").AsInt();
-            r.VerMinor1 = version.FieldByName("MINOR1").AsInt();
-            r.VerMinor2 = version.FieldByName("MINOR2").AsInt();
-            r.VERSION1 = VersionText(r.VerMajor, r.VerMinor1, r.VerMinor2);
-            r.VERSION2 = r.VERSION1;
-        }
-        version.Close();
-        r.SITENCNT =
-            r.SITEN > 0 ? static_cast<std::int32_t>(RecordCount(transaction, kCountFacilities)) : 0;
-        r.BUMONCNT = r.BUMON > 0
-                         ? static_cast<std::int32_t>(RecordCount(transaction, kCountDepartments))
-                         : 0;
-        if (counts == JournalCounts::Count) {
-            r.SIWAKE = CountJournalLines(transaction);
-            r.TOTALSIWAKE = r.SIWAKE;
-        }
-        scope.Commit();
-        return true;
-    } catch (const fb::Error& error) {
-        ReportDbError(dm_, error, "TDataInfomation.GetDataInfoRec", kInfoFailed);
-        return false;
-    }
-}
-
-void TDataInfomation::WriteIniFile(const std::string& folder, const TDataInfomationRec& record,
-                                   DataInfoSections sections) {
-    if (dm_.Context().EnvKind != EnvKind::StandAlone) {
-        return;
-    }
-    WriteDataInfoFile(DataInfoFilePath(folder, dm_.DataFileName()), record, sections);
+    return {
+        kFolderHeading,       std::string(kFullWidthBlank) + folder, "", kOperatorHeading, code, "",
+        kOperatorNameHeading, std::string(kFullWidthBlank) + opName};
 }
 
 void TDataInfomation::SetStatus(const std::string& folder, std::uint8_t status) {
@@ -207,7 +133,7 @@ bool TDataInfomation::ReadIniFile(const std::string& folder, TDataInfomationRec&
         record.STATUS = kDataStatusUnopenable;
         return true;
     }
-    GetDataInfoRec(record);
+    dm_.GetDataInfoRec(record);
     bool inUse = false;
     try {
         fb::TransactionScope scope(dm_.IBTransactionDAT);
@@ -219,53 +145,6 @@ bool TDataInfomation::ReadIniFile(const std::string& folder, TDataInfomationRec&
     dm_.CloseDataSet(folder, false);
     record.STATUS = inUse ? kDataStatusOpen : kDataStatusClosed;
     return true;
-}
-
-void RegisterDataSetUse(TDM& dm, const std::string& folder, std::uint8_t status) {
-    if (dm.Context().EnvKind != EnvKind::StandAlone) {
-        return;
-    }
-    TDataInfomation info(dm);
-    // The share state of a received copy is not in the database: keep what the file says.
-    TDataInfomationRec record = ReadDataInfoFile(DataInfoFilePath(folder, dm.DataFileName()));
-    // The journal is counted once per opening, beside the work done with the data set, and
-    // the count is written at the closing; the file says "open" until then. The embedded
-    // engine keeps every other process out of an open data set and this program writes no
-    // journal lines, so the count still holds at the closing.
-    JournalCounts counts = JournalCounts::Keep;
-    if (status != kDataStatusOpen) {
-        if (const std::optional<std::int64_t> lines = dm.TakeJournalCount(folder)) {
-            record.SIWAKE = record.TOTALSIWAKE = *lines;
-        } else {
-            counts = JournalCounts::Count;
-        }
-    }
-    const bool closing = status != kDataStatusOpen;
-    if (!info.GetDataInfoRec(record, counts)) {
-        // A data set that fails while it is read (damaged, or its connection lost) must still
-        // come back closed: the status says "open" to everyone until it is set back.
-        if (closing) {
-            info.SetStatus(folder, status);
-        }
-        return;
-    }
-    const TSystemDef& sys = dm.SysDef();
-    record.STATUS = status;
-    record.OPCODE = sys.OpCode;
-    record.OPERATOR = sys.OpName;
-    try {
-        info.WriteIniFile(folder, record);
-    } catch (const std::exception&) {
-        if (!closing) {
-            throw;
-        }
-        // What was read cannot be written (a name with a line break): the status still goes
-        // back, which is what a closing must not miss.
-        info.SetStatus(folder, status);
-    }
-    if (!closing) {
-        dm.StartJournalCount(folder);
-    }
 }
 
 } // namespace zr

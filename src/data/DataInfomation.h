@@ -4,13 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zr {
 
 class TDM;
-
-// Whether building a usage record counts the journal or keeps the counts the record holds.
-enum class JournalCounts { Count, Keep };
 
 // The data information files of the installation as the database module sees them: written
 // only in stand-alone work; in client/server work the usage state comes from the data list.
@@ -18,12 +16,6 @@ class TDataInfomation {
 public:
     explicit TDataInfomation(TDM& dm) : dm_(dm) {}
 
-    // The usage record of the open data set (connected first when needed), STATUS left 1.
-    // A database failure is reported and gives false.
-    bool GetDataInfoRec(TDataInfomationRec& record, JournalCounts counts = JournalCounts::Count);
-    // Writes the sections of record to the folder's file (stand-alone only).
-    void WriteIniFile(const std::string& folder, const TDataInfomationRec& record,
-                      DataInfoSections sections = DataInfoSections::Both);
     // STATUS / SHARE_STATUS of the folder's file with the operator of this session
     // (stand-alone only).
     void SetStatus(const std::string& folder, std::uint8_t status);
@@ -36,9 +28,9 @@ private:
     TDM& dm_;
 };
 
-// Records the use of the data set just opened (or about to be closed) in folder: its usage
-// record with status and this session's operator, written to the information file in
-// stand-alone work (in client/server work there is nothing to record).
-void RegisterDataSetUse(TDM& dm, const std::string& folder, std::uint8_t status);
+// The lines of the data-state box: the folder and, when known, the operator holding the data
+// set (operator code without the group part) and that operator's name.
+std::vector<std::string> DataStateLines(const std::string& folder, std::int32_t opCode,
+                                        const std::string& opName, std::int32_t groupId);
 
 } // namespace zr

@@ -1,7 +1,6 @@
 #include "data/DataSentakuCheck.h"
 
 #include "data/DataInfomation.h"
-#include "data/ShareData.h"
 #include "data/TDM.h"
 #include "platform/UiPort.h"
 

@@ -1,8 +1,9 @@
 #include "data/DbErrorReport.h"
 
+#include "data/AppContext.h"
 #include "data/DbErrorExplanation.h"
+#include "data/DbErrorSource.h"
 #include "data/ErrorLogFile.h"
-#include "data/TDM.h"
 #include "fb/Cancel.h"
 #include "fb/Error.h"
 #include "platform/StopRequest.h"
@@ -25,7 +26,6 @@ constexpr const char* kConnectionLost = "何らかの原因でネットワーク
                                         "Firebirdサービス(RDBMS)との通信が切断されました。";
 constexpr const char* kStandAloneNote =
     "\r※注意 共有サーバーのデータ利用時は自動保管されません。\r";
-constexpr int kCloseAttempts = 5;
 // The connection to the server is gone. Besides the code that says so, the client on this
 // platform reports a connection that broke under it by the failed read or write alone.
 constexpr std::int64_t kConnectionLostCodes[] = {
@@ -50,20 +50,20 @@ void EndApplication() {
     }
 }
 
-void ShowShutdown(TDM& dm, std::string message) {
-    if (dm.Context().EnvKind == EnvKind::StandAlone) {
+void ShowShutdown(DbErrorSource& source, std::string message) {
+    if (source.Context().EnvKind == EnvKind::StandAlone) {
         message += kStandAloneNote;
     }
     Ui().ShowMessage(message, "", MessageIcon::Error, MessageButtons::Ok);
 }
 
-void WriteAccessLog(TDM& dm, const fb::Error& error, const std::string& where,
+void WriteAccessLog(DbErrorSource& source, const fb::Error& error, const std::string& where,
                     const std::string& explanation) {
-    const TSystemDef& sys = dm.SysDef();
+    const TSystemDef& sys = source.Context().SystemDef;
     // The two version texts stay empty: nothing here fills them.
     const std::vector<std::string> lines = {
         LogTimeText() + "," + sys.ComputerName + "," + std::to_string(sys.OpCode) + ",AppVer=" +
-            ",DBName=" + sys.ServerName + ":" + dm.IBDatabaseDAT.DatabaseName() + ",DataVer=",
+            ",DBName=" + sys.ServerName + ":" + source.DataDatabaseName() + ",DataVer=",
         "Error=" + where + " [" + std::to_string(error.ErrorCode()) + "] (" +
             std::to_string(error.SqlCode()) + ") " + explanation + "," + error.what(),
     };
@@ -74,31 +74,6 @@ void WriteAccessLog(TDM& dm, const fb::Error& error, const std::string& where,
     } catch (const std::exception&) {
         // The report itself must reach the operator even when the log folder is gone.
     }
-}
-
-// Closes a connection that still says it is connected, at most kCloseAttempts times; true when
-// it is closed.
-bool ForceClosed(fb::Connection& connection) {
-    for (int attempt = 0; attempt < kCloseAttempts && connection.IsConnected(); ++attempt) {
-        try {
-            connection.Detach();
-        } catch (const fb::Error&) {
-        }
-    }
-    return !connection.IsConnected();
-}
-
-// False when a connection could not be closed and opened again.
-bool Reconnect(TDM& dm) {
-    TSystemDef& sys = dm.SysDef();
-    if (!ForceClosed(dm.IBDatabaseDEF) || !dm.fnAccDefConnected(sys.ServerName, true)) {
-        return false;
-    }
-    if (!dm.IBDatabaseDAT.IsConnected()) {
-        return true; // no data set open, nothing to restore
-    }
-    return ForceClosed(dm.IBDatabaseDAT) &&
-           dm.fnAccDatConnected(sys.ServerName, sys.DataPath, false);
 }
 
 } // namespace
@@ -122,14 +97,14 @@ void ShowErrorDetail(const std::string& message, const std::string& detail, Mess
     Ui().ShowMessage(text, "", icon, MessageButtons::Ok);
 }
 
-void ReportDbError(TDM& dm, const fb::Error& error, const std::string& where,
+void ReportDbError(DbErrorSource& source, const fb::Error& error, const std::string& where,
                    const std::string& message, bool allowReconnect) {
     if (shutdownStarted) {
         return;
     }
     const std::int64_t code = error.ErrorCode();
     const std::string explanation = DbErrorExplanation(code, error.SqlCode());
-    WriteAccessLog(dm, error, where, explanation);
+    WriteAccessLog(source, error, where, explanation);
 
     // The code that matters may sit behind a more specific one in the status vector.
     const bool consistency =
@@ -148,7 +123,7 @@ void ReportDbError(TDM& dm, const fb::Error& error, const std::string& where,
     }
     if (!text.empty()) {
         if (shutdownStarted) {
-            ShowShutdown(dm, text);
+            ShowShutdown(source, text);
         } else if (!connectionLost) {
             ShowErrorDetail(text, kDetailCode + std::to_string(code) + "\r" + error.what() + "\r" +
                                       explanation);
@@ -164,13 +139,13 @@ void ReportDbError(TDM& dm, const fb::Error& error, const std::string& where,
     reconnecting = true;
     bool restored = false;
     try {
-        restored = Reconnect(dm);
+        restored = source.ReopenConnections();
     } catch (const std::exception&) {
     }
     reconnecting = false;
     if (!restored) {
         shutdownStarted = true;
-        ShowShutdown(dm, std::string(kConnectionLost) + kShutdownNotice);
+        ShowShutdown(source, std::string(kConnectionLost) + kShutdownNotice);
         EndApplication();
     }
 }

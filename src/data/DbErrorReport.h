@@ -7,7 +7,7 @@
 
 namespace zr {
 
-class TDM;
+class DbErrorSource;
 namespace fb {
 class Error;
 }
@@ -19,7 +19,7 @@ class Error;
 // allowReconnect, the system and the data connection are closed and opened again, and when that
 // fails the shutdown starts. Once the shutdown has started every report does nothing.
 // An empty message logs only, and so does a statement cancelled because a stop was requested.
-void ReportDbError(TDM& dm, const fb::Error& error, const std::string& where,
+void ReportDbError(DbErrorSource& source, const fb::Error& error, const std::string& where,
                    const std::string& message, bool allowReconnect = true);
 
 // message, and below it "[詳細情報]" and detail when there is one, in a box with an OK button.

@@ -42,10 +42,6 @@ constexpr const char* kSendLockFailed =
     "共有データをロックできないため、共有データの自動保管を中止します。\r"
     "共有データは、このコンピュータで使用中のままです。";
 constexpr const char* kSharePathHeading = "【共有データパス】";
-constexpr const char* kFolderHeading = "【データフォルダ】";
-constexpr const char* kOperatorHeading = "【オペレータ】";
-constexpr const char* kOperatorNameHeading = "【オペレータ名】";
-constexpr const char* kFullWidthBlank = "　";
 // Names of list rows that stand for an area without a data set yet.
 constexpr const char* kEmptyAreaName = "空き領域";
 constexpr const char* kNewAreaName = "新しい領域";
@@ -127,17 +123,6 @@ std::string LockFailure(const char* message, const ShareLock& lock) {
 }
 
 } // namespace
-
-std::vector<std::string> DataStateLines(const std::string& folder, std::int32_t opCode,
-                                        const std::string& opName, std::int32_t groupId) {
-    std::string code = kFullWidthBlank;
-    if (opCode > 0) {
-        code += std::to_string(groupId > 0 ? opCode % (groupId * 10000) : opCode);
-    }
-    return {
-        kFolderHeading,       std::string(kFullWidthBlank) + folder, "", kOperatorHeading, code, "",
-        kOperatorNameHeading, std::string(kFullWidthBlank) + opName};
-}
 
 void TShareData::SetShareStatusQuietly(const std::string& folder, std::uint8_t status) {
     try {

@@ -23,11 +23,6 @@ inline constexpr const char* kShareUnreachableMessage =
     "共有サーバーが起動していない、接続が切断されている または "
     "共有サーバー上のデータ領域が削除された可能性があります。";
 
-// The lines of the data-state box: the folder and, when known, the operator holding the data
-// set (operator code without the group part) and that operator's name.
-std::vector<std::string> DataStateLines(const std::string& folder, std::int32_t opCode,
-                                        const std::string& opName, std::int32_t groupId);
-
 // Receiving a data set from the shared server into its local working folder and sending it back
 // (stand-alone work). The share's information file tells installations who has the data set:
 // STATUS 7 while a copy runs, SHARE_STATUS 2 while an installation holds it; each checks and

@@ -1,8 +1,9 @@
 #include "data/ShowDbError.h"
 
+#include "data/AppContext.h"
 #include "data/DbErrorExplanation.h"
+#include "data/DbErrorSource.h"
 #include "data/ErrorLogFile.h"
-#include "data/TDM.h"
 #include "fb/Cancel.h"
 #include "fb/Error.h"
 #include "platform/UiPort.h"
@@ -18,7 +19,7 @@ constexpr const char* kErrorLog = "FB_ERROR.LOG";
 
 } // namespace
 
-void ShowDbError(TDM& dm, const fb::Error& error, const std::string& title) {
+void ShowDbError(DbErrorSource& source, const fb::Error& error, const std::string& title) {
     const std::string message = title + "\r\n" + "ErrCode<" + std::to_string(error.ErrorCode()) +
                                 ">  SQLCODE<" + std::to_string(error.SqlCode()) + ">" + "\r\n" +
                                 error.what() + "\r" + "\r\n" +
@@ -27,13 +28,13 @@ void ShowDbError(TDM& dm, const fb::Error& error, const std::string& title) {
         Ui().ShowMessage(message, "", MessageIcon::Error, MessageButtons::Ok);
     }
 
-    const TSystemDef& sys = dm.SysDef();
+    const TSystemDef& sys = source.Context().SystemDef;
     const std::vector<std::string> lines = {
         message,
         std::string("PG_VERSION[") + ZR_PROGRAM_VERSION + "]",
-        "DB_VERSION[" + dm.Context().DataVersion + "]",
+        "DB_VERSION[" + source.Context().DataVersion + "]",
         "Server[" + sys.ServerName + "]",
-        "DatabaseName[" + dm.IBDatabaseDAT.DatabaseName() + "]",
+        "DatabaseName[" + source.DataDatabaseName() + "]",
         LogTimeText(),
         sys.ComputerName,
         std::to_string(sys.OpCode),

@@ -4,7 +4,7 @@
 
 namespace zr {
 
-class TDM;
+class DbErrorSource;
 namespace fb {
 class Error;
 }
@@ -13,6 +13,6 @@ class Error;
 // code, and keeps it with the program, data and connection details in FB_ERROR.TXT (replaced)
 // and FB_ERROR.LOG (appended) in the installation folder. A statement cancelled because a stop
 // was requested is kept only.
-void ShowDbError(TDM& dm, const fb::Error& error, const std::string& title);
+void ShowDbError(DbErrorSource& source, const fb::Error& error, const std::string& title);
 
 } // namespace zr

@@ -1,6 +1,5 @@
 #include "data/TDM.h"
 
-#include "data/DataInfomation.h"
 #include "data/DbErrorReport.h"
 #include "data/JournalCount.h"
 #include "data/LogonMark.h"
@@ -43,12 +42,28 @@ constexpr const char* kDeleteAbandonedLogon =
     "DELETE FROM LOGONUSERLIST WHERE OPCODE=:OPCODE AND PCNAME=:PCNAME"
     " AND CAST(LOGONTIME AS VARCHAR(24))=:LOGONTIME";
 
+// How often a connection that still says it is connected is closed again after a lost
+// connection before the reconnect gives up.
+constexpr int kCloseAttempts = 5;
+
 std::size_t CharacterCount(const std::string& utf8) {
     std::size_t count = 0;
     for (unsigned char c : utf8) {
         count += (c & 0xC0) != 0x80 ? 1 : 0;
     }
     return count;
+}
+
+// Closes a connection that still says it is connected, at most kCloseAttempts times; true when
+// it is closed.
+bool ForceClosed(fb::Connection& connection) {
+    for (int attempt = 0; attempt < kCloseAttempts && connection.IsConnected(); ++attempt) {
+        try {
+            connection.Detach();
+        } catch (const fb::Error&) {
+        }
+    }
+    return !connection.IsConnected();
 }
 
 } // namespace
@@ -107,7 +122,7 @@ bool TDM::fnAccDatConnected(const std::string& server, const std::string& folder
         IBDatabaseDAT.Attach(DatabaseName(server, dataFolder, DataFileName()), def.DbUser,
                              def.DbPassword);
         if (registerUse) {
-            RegisterDataSetUse(*this, dataFolder, kDataStatusOpen);
+            RegisterDataSetUse(dataFolder, kDataStatusOpen);
         }
         return IBDatabaseDAT.IsConnected();
     } catch (const fb::Error& error) {
@@ -132,7 +147,7 @@ bool TDM::CloseDataSet(const std::string& folder, bool recordUse) {
         }
     } disconnect{*this};
     if (recordUse) {
-        RegisterDataSetUse(*this, dataFolder, kDataStatusClosed);
+        RegisterDataSetUse(dataFolder, kDataStatusClosed);
     }
     return true;
 }
@@ -161,6 +176,17 @@ void TDM::StopJournalCount() {
 
 void TDM::CloseSystem() {
     IBDatabaseDEF.Detach();
+}
+
+bool TDM::ReopenConnections() {
+    const TSystemDef& sys = SysDef();
+    if (!ForceClosed(IBDatabaseDEF) || !fnAccDefConnected(sys.ServerName, true)) {
+        return false;
+    }
+    if (!IBDatabaseDAT.IsConnected()) {
+        return true; // no data set open, nothing to restore
+    }
+    return ForceClosed(IBDatabaseDAT) && fnAccDatConnected(sys.ServerName, sys.DataPath, false);
 }
 
 TLogonTestResult TDM::LogonUserTest(std::int32_t opCode, const std::string& password) {

@@ -2,6 +2,8 @@
 
 #include "data/AccInfo.h"
 #include "data/AppContext.h"
+#include "data/DataInfoFile.h"
+#include "data/DbErrorSource.h"
 #include "data/EraTable.h"
 #include "data/SettingValue.h"
 #include "fb/Connection.h"
@@ -40,6 +42,9 @@ struct TLogonTestResult {
     std::int32_t JOBLEVEL = 0;
 };
 
+// Whether building a usage record counts the journal or keeps the counts the record holds.
+enum class JournalCounts { Count, Keep };
+
 // The host's data verification routine: (server, data folder, quiet) -> 1 sound, 0 damaged.
 using TDataCheckHook =
     std::function<int(const std::string& server, const std::string& folder, bool quiet)>;
@@ -48,17 +53,17 @@ using TDataCheckHook =
 // their transactions and the working queries, and fills the descriptor records of the context.
 //
 // Failures are reported where they happen, through ReportDbError and ShowErrorDetail
-// (DbErrorReport.h); opening and closing a data set with "register use" records it in the data
-// set's information file (RegisterDataSetUse, DataInfomation.h); fnGetAccInfo reads the data
-// set's settings store (GetAccReg, AccReg.h).
-class TDM {
+// (DbErrorReport.h), which reach the module back as its DbErrorSource; opening and closing a
+// data set with "register use" records it in the data set's information file (DataInfoFile.h);
+// fnGetAccInfo reads the data set's settings store (GetAccReg, AccReg.h).
+class TDM : public DbErrorSource {
 public:
     explicit TDM(AppContext& context);
     ~TDM();
     TDM(const TDM&) = delete;
     TDM& operator=(const TDM&) = delete;
 
-    AppContext& Context() const { return context_; }
+    AppContext& Context() const override { return context_; }
     TSystemDef& SysDef() const { return context_.SystemDef; }
 
     // The system database and its transaction (read_committed, rec_version, nowait).
@@ -99,6 +104,14 @@ public:
     bool CloseDataSet(const std::string& folder, bool recordUse);
     // Closes the system database.
     void CloseSystem();
+    // The database name of the data connection (empty while none has been opened).
+    std::string DataDatabaseName() const override { return IBDatabaseDAT.DatabaseName(); }
+    // After a lost connection: both connections forced closed and opened again (the data set
+    // only when one is open, without register use); false when that failed.
+    bool ReopenConnections() override;
+    // The usage record of the open data set (connected first when needed), STATUS left 1.
+    // A database failure is reported and gives false.
+    bool GetDataInfoRec(TDataInfomationRec& record, JournalCounts counts = JournalCounts::Count);
     // Starts counting the journal of the open data set in folder beside the work that follows;
     // TakeJournalCount waits for it (empty when no count of that folder ran or it failed).
     // StopJournalCount waits for a running count and forgets it: the data set is then free
@@ -154,6 +167,10 @@ public:
     std::string ShortFileName(const std::string& path);
 
 private:
+    // Records the use of the data set just opened (or about to be closed) in folder: its usage
+    // record with status and this session's operator, written to the information file in
+    // stand-alone work (in client/server work there is nothing to record).
+    void RegisterDataSetUse(const std::string& folder, std::uint8_t status);
     TLogonTestResult RunLogonTest(std::int32_t opCode, const std::string& password);
     bool TakeOverAbandonedLogon(std::int32_t opCode);
     void MarkLogon(fb::Transaction& transaction);

@@ -185,7 +185,7 @@ void TDM::ReadSystemAccounts(TACCINF& info) {
 void TDM::ReadAccRegValues(TACCINF& info) {
     TAccRegValues& r = info.AccReg;
     auto integer = [this](const char* group, const char* key) {
-        return SettingInt(GetAccReg(*this, group, key, kSettingInt, "0"));
+        return SettingInt(GetAccReg(IBTransactionDAT, group, key, kSettingInt, "0"));
     };
     r.KakoMeisai = integer(kBasicGroup, "過去明細取り込み");
     try {
@@ -201,15 +201,15 @@ void TDM::ReadAccRegValues(TACCINF& info) {
     r.BumonCodeKeta = integer(kBasicGroup, "部門コード桁数");
     r.PrintKikanUse = integer(kBasicGroup, "印刷用期間使用区分");
     auto date = [this](const char* key) {
-        const SettingValue value = GetAccReg(*this, kBasicGroup, key, kSettingDate, "0");
+        const SettingValue value = GetAccReg(IBTransactionDAT, kBasicGroup, key, kSettingDate, "0");
         const auto* d = std::get_if<Date>(&value);
         return d != nullptr ? *d : Date();
     };
     r.PrintKikanStart = date("印刷用期間（期首）");
     r.PrintKikanEnd = date("印刷用期間（期末）");
     r.KobetuGenkaUse = integer(kBasicGroup, "個別原価使用区分");
-    r.KobetuGenkaName =
-        SettingString(GetAccReg(*this, kBasicGroup, "個別原価別名", kSettingText, "個別原価"));
+    r.KobetuGenkaName = SettingString(
+        GetAccReg(IBTransactionDAT, kBasicGroup, "個別原価別名", kSettingText, "個別原価"));
     r.KobetuGenkaKeta = integer(kBasicGroup, "個別原価コード桁数");
     r.Teiritu250 = integer(kDepreciationGroup, "250%定率法で償却する経過措置");
     r.Teiritu200 = integer(kDepreciationGroup, "200%定率法で償却する経過措置");

@@ -67,7 +67,7 @@ TEST_P(FaultTest, DamagedDataSetIsFoundAndMarked) {
 }
 
 TEST_P(FaultTest, RowLockedByAnotherTransactionFailsAtOnceAndIsRolledBack) {
-    PutAccReg(*dm, "テスト", "共有", kSettingInt, 1);
+    PutAccReg(dm->IBTransactionDAT, "テスト", "共有", kSettingInt, 1);
     fb::Connection other;
     other.Attach(dm->IBDatabaseDAT.DatabaseName(), "SYSDBA", "");
     fb::Transaction holder(other);
@@ -79,7 +79,7 @@ TEST_P(FaultTest, RowLockedByAnotherTransactionFailsAtOnceAndIsRolledBack) {
     update.Execute();
 
     try {
-        PutAccReg(*dm, "テスト", "共有", kSettingInt, 3);
+        PutAccReg(dm->IBTransactionDAT, "テスト", "共有", kSettingInt, 3);
         FAIL() << "the locked row was written";
     } catch (const fb::Error& error) {
         EXPECT_TRUE(error.HasCode(fb::codes::kLockConflict) ||
@@ -97,9 +97,9 @@ TEST_P(FaultTest, RowLockedByAnotherTransactionFailsAtOnceAndIsRolledBack) {
 
     // The other transaction's work is not lost, and the row is writable once it ends.
     holder.Commit();
-    EXPECT_EQ(GetAccReg(*dm, "テスト", "共有", kSettingInt, "0"), SettingValue(2));
-    PutAccReg(*dm, "テスト", "共有", kSettingInt, 3);
-    EXPECT_EQ(GetAccReg(*dm, "テスト", "共有", kSettingInt, "0"), SettingValue(3));
+    EXPECT_EQ(GetAccReg(dm->IBTransactionDAT, "テスト", "共有", kSettingInt, "0"), SettingValue(2));
+    PutAccReg(dm->IBTransactionDAT, "テスト", "共有", kSettingInt, 3);
+    EXPECT_EQ(GetAccReg(dm->IBTransactionDAT, "テスト", "共有", kSettingInt, "0"), SettingValue(3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, FaultTest, ::testing::Values(EnvKind::StandAlone), ModeName);
