@@ -1,10 +1,10 @@
 #include "acclib/TdmStatementSource.h"
 
-#include "data/AccReg.h"
-#include "data/DbErrorReport.h"
-#include "data/MessageLines.h"
-#include "data/ShowDbError.h"
-#include "data/TDM.h"
+#include "data/database/TDM.h"
+#include "data/errors/DbErrorReport.h"
+#include "data/errors/MessageLines.h"
+#include "data/errors/ShowDbError.h"
+#include "data/settings/AccReg.h"
 #include "fb/Error.h"
 
 #include <algorithm>

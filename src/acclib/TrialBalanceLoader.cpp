@@ -1,7 +1,7 @@
 #include "acclib/LineReading.h"
 #include "acclib/StatementLines.h"
 #include "acclib/TrialBalance.h"
-#include "data/WideText.h"
+#include "data/text/WideText.h"
 
 #include <set>
 #include <stdexcept>

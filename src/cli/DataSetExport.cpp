@@ -1,8 +1,8 @@
 #include "cli/DataSetExport.h"
 
 #include "corptax/HojinZeiDataExport.h"
-#include "data/DataValidation.h"
-#include "data/SharedDataUse.h"
+#include "data/database/DataValidation.h"
+#include "data/shared/SharedDataUse.h"
 #include "platform/StopRequest.h"
 #include "platform/UiPort.h"
 

@@ -2,8 +2,8 @@
 
 #include "acclib/StatementLayout.h"
 #include "corptax/HojinZeiDataMake.h"
-#include "data/AccReg.h"
-#include "data/TDM.h"
+#include "data/database/TDM.h"
+#include "data/settings/AccReg.h"
 #include "export/ReadSisetReg.h"
 #include "fb/Transaction.h"
 

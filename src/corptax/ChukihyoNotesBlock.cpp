@@ -1,7 +1,7 @@
 #include "corptax/ChukihyoRendoIO.h"
-#include "data/AccReg.h"
-#include "data/SettingValue.h"
-#include "data/TDM.h"
+#include "data/database/TDM.h"
+#include "data/settings/AccReg.h"
+#include "data/settings/SettingValue.h"
 
 #include <map>
 #include <string>

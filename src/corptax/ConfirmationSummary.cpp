@@ -1,7 +1,7 @@
 #include "corptax/ConfirmationSummary.h"
 
-#include "data/AccInfoDerive.h"
-#include "data/EraTable.h"
+#include "data/database/AccInfoDerive.h"
+#include "data/database/EraTable.h"
 #include "export/ComDataExport.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 #include "corptax/WorkCopy.h"
 
 #include "corptax/HojinZeiKabunusiSihonHendouKeisansyo.h"
-#include "data/AccReg.h"
-#include "data/SystemDef.h"
-#include "data/TDM.h"
+#include "data/database/TDM.h"
+#include "data/install/SystemDef.h"
+#include "data/settings/AccReg.h"
 #include "fb/Error.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
