@@ -1,8 +1,8 @@
 #include "acclib/LineReading.h"
 #include "acclib/MultiTrialBalance.h"
 #include "acclib/StatementLines.h"
-#include "data/SettingValue.h"
-#include "data/WideText.h"
+#include "data/settings/SettingValue.h"
+#include "data/text/WideText.h"
 
 #include <stdexcept>
 

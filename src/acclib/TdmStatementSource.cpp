@@ -1,10 +1,10 @@
 #include "acclib/TdmStatementSource.h"
 
-#include "data/AccReg.h"
-#include "data/DbErrorReport.h"
-#include "data/MessageLines.h"
-#include "data/ShowDbError.h"
-#include "data/TDM.h"
+#include "data/database/TDM.h"
+#include "data/errors/DbErrorReport.h"
+#include "data/errors/MessageLines.h"
+#include "data/errors/ShowDbError.h"
+#include "data/settings/AccReg.h"
 #include "fb/Error.h"
 
 #include <algorithm>
@@ -271,7 +271,7 @@ void TdmStatementSource::Execute(const SqlCall& call) {
 std::string TdmStatementSource::GetReportText(const std::string& group, const std::string& code,
                                               const std::string& type,
                                               const std::string& defaultText) {
-    return zr::GetReportText(dm_, group, code, type, defaultText);
+    return zr::GetReportText(dm_.IBTransactionDAT, group, code, type, defaultText);
 }
 
 bool TdmStatementSource::ShowDataError(const std::exception& error, const std::string& title) {

@@ -1,6 +1,6 @@
 #include "acclib/TdmStatements.h"
 
-#include "data/TDM.h"
+#include "data/database/TDM.h"
 
 namespace zr {
 

@@ -4,8 +4,8 @@
 #include "acclib/StatementContext.h"
 #include "acclib/StatementLayout.h"
 #include "acclib/TdmStatementSource.h"
-#include "data/AccInfo.h"
-#include "data/SystemDef.h"
+#include "data/install/AccInfo.h"
+#include "data/install/SystemDef.h"
 
 namespace zr {
 

@@ -1,6 +1,6 @@
 #include "acclib/RangeCalc.h"
 #include "acclib/TrialBalance.h"
-#include "data/DataKind.h"
+#include "data/install/DataKind.h"
 
 #include <string_view>
 

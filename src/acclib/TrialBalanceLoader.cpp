@@ -1,8 +1,8 @@
 #include "acclib/LineReading.h"
 #include "acclib/StatementLines.h"
 #include "acclib/TrialBalance.h"
-#include "data/DataKind.h"
-#include "data/WideText.h"
+#include "data/install/DataKind.h"
+#include "data/text/WideText.h"
 
 #include <set>
 #include <stdexcept>

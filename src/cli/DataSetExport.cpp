@@ -4,8 +4,8 @@
 #include "corptax/HojinZeiDataExport.h"
 #include "corptax/PeriodRule.h"
 #include "corptax/WorkCopy.h"
-#include "data/DataValidation.h"
-#include "data/SharedDataUse.h"
+#include "data/database/DataValidation.h"
+#include "data/shared/SharedDataUse.h"
 #include "platform/StopRequest.h"
 #include "platform/UiPort.h"
 

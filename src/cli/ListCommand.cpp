@@ -3,9 +3,9 @@
 #include "cli/Terminal.h"
 #include "corptax/ExportSession.h"
 #include "corptax/HojinZeiDataExport.h"
-#include "data/DataSentakuJyoken.h"
-#include "data/DataSentakuListCtl.h"
-#include "data/DbErrorReport.h"
+#include "data/errors/DbErrorReport.h"
+#include "data/selection/DataSentakuJyoken.h"
+#include "data/selection/DataSentakuListCtl.h"
 
 #include <CLI/CLI.hpp>
 #include <filesystem>

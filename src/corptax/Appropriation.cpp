@@ -2,8 +2,8 @@
 
 #include "acclib/StatementLayout.h"
 #include "corptax/HojinZeiDataMake.h"
-#include "data/AccReg.h"
-#include "data/TDM.h"
+#include "data/database/TDM.h"
+#include "data/settings/AccReg.h"
 #include "export/ReadSisetReg.h"
 #include "fb/Transaction.h"
 
@@ -104,7 +104,8 @@ bool FillEntries(FacilitySettings& settings, std::span<const NameAndAmountKeys> 
 }
 
 std::string StatementText(TDM& dm, const char* code, const char* defaultText) {
-    return SettingString(GetAccReg(dm, kStatementGroup, code, kSettingText, defaultText));
+    return SettingString(
+        GetAccReg(dm.IBTransactionDAT, kStatementGroup, code, kSettingText, defaultText));
 }
 
 std::string MeetingDate(TDM& dm, const char* const (&keys)[3]) {

@@ -1,5 +1,5 @@
 #include "corptax/Appropriation.h"
-#include "data/WideText.h"
+#include "data/text/WideText.h"
 
 #include <span>
 

@@ -1,6 +1,7 @@
 #include "corptax/ChukihyoRendoIO.h"
-#include "data/AccReg.h"
-#include "data/SettingValue.h"
+#include "data/database/TDM.h"
+#include "data/settings/AccReg.h"
+#include "data/settings/SettingValue.h"
 
 #include <map>
 #include <string>
@@ -43,7 +44,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
 } // namespace
 
 bool MakeNotes(TDM& dm, TChukihyoRendoIO& io) {
-    const SettingValue setting = GetAccReg(dm, kSettingGroup, kSettingCode, kSettingText, "");
+    const SettingValue setting =
+        GetAccReg(dm.IBTransactionDAT, kSettingGroup, kSettingCode, kSettingText, "");
     if (SettingString(setting) != kLinkageTemplate) {
         return false;
     }

@@ -1,6 +1,6 @@
 #include "corptax/ChukihyoRendoIO.h"
 
-#include "data/TDM.h"
+#include "data/database/TDM.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "platform/Amount.h"

@@ -1,8 +1,8 @@
 #include "corptax/ConfirmationSummary.h"
 
-#include "data/AccInfoDerive.h"
-#include "data/DataKind.h"
-#include "data/EraTable.h"
+#include "data/database/AccInfoDerive.h"
+#include "data/database/EraTable.h"
+#include "data/install/DataKind.h"
 #include "export/ComDataExport.h"
 
 #include <array>

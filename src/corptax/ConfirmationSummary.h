@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/AccInfo.h"
+#include "data/install/AccInfo.h"
 
 #include <filesystem>
 #include <string>

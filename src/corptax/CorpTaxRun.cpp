@@ -3,7 +3,7 @@
 #include "corptax/HojinZeiDataExport.h"
 #include "corptax/PeriodRule.h"
 #include "corptax/WorkCopy.h"
-#include "data/DataKind.h"
+#include "data/install/DataKind.h"
 
 namespace zr {
 

@@ -3,7 +3,7 @@
 #include "acclib/StatementLayout.h"
 #include "corptax/ExportMessages.h"
 #include "corptax/HojinZeiKabunusiSihonHendouKeisansyo.h"
-#include "data/TDM.h"
+#include "data/database/TDM.h"
 #include "export/DataExportError.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"

@@ -1,6 +1,6 @@
 #include "corptax/ExportSession.h"
 
-#include "data/DataKind.h"
+#include "data/install/DataKind.h"
 #include "platform/StopRequest.h"
 #include "platform/Version.h"
 

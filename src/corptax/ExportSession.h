@@ -1,9 +1,9 @@
 #pragma once
 
 #include "acclib/TdmStatements.h"
-#include "data/AppContext.h"
-#include "data/OperatorLogon.h"
-#include "data/TDM.h"
+#include "data/database/OperatorLogon.h"
+#include "data/database/TDM.h"
+#include "data/install/AppContext.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include "corptax/ExportMessages.h"
 #include "corptax/HojinZeiDataMake.h"
-#include "data/DataKind.h"
+#include "data/install/DataKind.h"
 #include "export/DataExportError.h"
 
 #include <stdexcept>

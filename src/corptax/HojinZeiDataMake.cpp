@@ -1,7 +1,7 @@
 #include "corptax/HojinZeiDataMake.h"
 
 #include "acclib/StatementLayout.h"
-#include "data/DataKind.h"
+#include "data/install/DataKind.h"
 
 namespace zr {
 

@@ -1,7 +1,7 @@
 #include "corptax/HojinZeiKabunusiSihonHendouKeisansyo.h"
 
-#include "data/TDM.h"
-#include "data/WideText.h"
+#include "data/database/TDM.h"
+#include "data/text/WideText.h"
 #include "fb/Error.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"

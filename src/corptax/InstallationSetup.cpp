@@ -1,9 +1,9 @@
 #include "corptax/InstallationSetup.h"
 
-#include "data/AppInfo.h"
-#include "data/EnvironmentError.h"
-#include "data/LocalSettings.h"
-#include "data/RuntimeEnvironment.h"
+#include "data/install/AppInfo.h"
+#include "data/install/EnvironmentError.h"
+#include "data/install/LocalSettings.h"
+#include "data/install/RuntimeEnvironment.h"
 #include "fb/ConnectWait.h"
 #include "platform/SystemPaths.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/AppContext.h"
+#include "data/install/AppContext.h"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
 #include "acclib/StatementLayout.h"
 #include "corptax/HojinZeiDataMake.h"
 #include "corptax/StatementPass.h"
-#include "data/DataKind.h"
+#include "data/install/DataKind.h"
 
 namespace zr {
 namespace {

@@ -1,8 +1,8 @@
 #include "corptax/StatementPass.h"
 
 #include "corptax/ExportMessages.h"
-#include "data/DataKind.h"
-#include "data/WideText.h"
+#include "data/install/DataKind.h"
+#include "data/text/WideText.h"
 #include "export/DataExportError.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "corptax/WorkCopy.h"
 
 #include "corptax/HojinZeiKabunusiSihonHendouKeisansyo.h"
-#include "data/AccReg.h"
-#include "data/SystemDef.h"
-#include "data/TDM.h"
+#include "data/database/TDM.h"
+#include "data/install/SystemDef.h"
+#include "data/settings/AccReg.h"
 #include "fb/Error.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
@@ -68,11 +68,12 @@ std::filesystem::path WorkCopyPath(const TSystemDef& def) {
 void PrepareWorkCopy(TDM& dm, const std::filesystem::path& workCopy) {
     const std::string legacy = ReadLegacySettings(dm);
     if (legacy.find(THojinZeiKabunusiSihonHendouKeisansyo::kSettingsSection) != std::string::npos) {
-        PutAccRegBlob(dm, kStoreGroup, kStoreKey, kBlobMemo, legacy);
+        PutAccRegBlob(dm.IBTransactionDAT, kStoreGroup, kStoreKey, kBlobMemo, legacy);
         ClearLegacySettings(dm);
     }
     std::string type = kBlobMemo;
-    std::string text = GetAccRegBlob(dm, kStoreGroup, kStoreKey, type, "");
+    std::string text =
+        GetAccRegBlob(dm.IBTransactionDAT, dm.SysDef().WorkDir, kStoreGroup, kStoreKey, type, "");
     if (type != kBlobMemo) {
         text.clear(); // a picture stored under the key is no settings text
     }
@@ -90,7 +91,7 @@ void StoreWorkCopy(TDM& dm, const std::filesystem::path& workCopy) {
         throw std::runtime_error("cannot read " + workCopy.string());
     }
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    PutAccRegBlob(dm, kStoreGroup, kStoreKey, kBlobMemo, Cp932ToUtf8(bytes));
+    PutAccRegBlob(dm.IBTransactionDAT, kStoreGroup, kStoreKey, kBlobMemo, Cp932ToUtf8(bytes));
 }
 
 } // namespace zr

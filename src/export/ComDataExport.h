@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/AppInfo.h"
+#include "data/install/AppInfo.h"
 #include "export/RunConditions.h"
 #include "export/XmlSaveDoc.h"
 #include "platform/Date.h"

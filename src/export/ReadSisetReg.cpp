@@ -1,6 +1,6 @@
 #include "export/ReadSisetReg.h"
 
-#include "data/TDM.h"
+#include "data/database/TDM.h"
 
 namespace zr {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/SettingValue.h"
+#include "data/settings/SettingValue.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "sample/DataSetSummary.h"
 
-#include "data/DbCredentials.h"
+#include "data/install/DbCredentials.h"
 #include "fb/Connection.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"

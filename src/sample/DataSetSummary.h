@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DataInfoFile.h"
+#include "data/database/DataInfoFile.h"
 #include "platform/Date.h"
 
 #include <cstdint>

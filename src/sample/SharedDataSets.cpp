@@ -1,7 +1,7 @@
 #include "sample/SharedDataSets.h"
 
-#include "data/DataInfoFile.h"
-#include "data/DbCredentials.h"
+#include "data/database/DataInfoFile.h"
+#include "data/install/DbCredentials.h"
 #include "fb/Connection.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"

@@ -1,6 +1,6 @@
 #include "sample/SystemDatabase.h"
 
-#include "data/DbCredentials.h"
+#include "data/install/DbCredentials.h"
 #include "fb/Connection.h"
 #include "fb/Query.h"
 #include "fb/Script.h"

@@ -1,7 +1,7 @@
 #include "SampleDataSet.h"
 
-#include "data/DbCredentials.h"
-#include "data/DbErrorReport.h"
+#include "data/errors/DbErrorReport.h"
+#include "data/install/DbCredentials.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "sample/SystemDatabase.h"

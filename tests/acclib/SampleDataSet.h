@@ -2,8 +2,8 @@
 
 #include "AmountPrint.h"
 #include "acclib/TdmStatements.h"
-#include "data/AppContext.h"
-#include "data/TDM.h"
+#include "data/database/TDM.h"
+#include "data/install/AppContext.h"
 #include "platform/Amount.h"
 #include "support/MasterInstallation.h"
 #include "support/RecordingUi.h"

@@ -1,7 +1,7 @@
 #include "cli/BatchExport.h"
 
 #include "CliFixture.h"
-#include "data/DataInfoFile.h"
+#include "data/database/DataInfoFile.h"
 #include "platform/IniFile.h"
 #include "support/ServerListening.h"
 

@@ -3,7 +3,7 @@
 #include "acclib/StatementLines.h"
 #include "acclib/TdmStatements.h"
 #include "corptax/HojinZeiKabunusiSihonHendouKeisansyo.h"
-#include "data/TDM.h"
+#include "data/database/TDM.h"
 #include "platform/Cp932.h"
 
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #include "CliFixture.h"
-#include "data/DataInfoFile.h"
+#include "data/database/DataInfoFile.h"
 #include "support/OwnerSql.h"
 
 #include <sstream>

@@ -1,6 +1,6 @@
 #include "CliFixture.h"
-#include "data/DataInfoFile.h"
-#include "data/ShareLock.h"
+#include "data/database/DataInfoFile.h"
+#include "data/shared/ShareLock.h"
 #include "support/MasterInstallation.h"
 #include "support/OwnerSql.h"
 

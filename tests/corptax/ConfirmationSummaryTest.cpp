@@ -1,7 +1,7 @@
 #include "corptax/ConfirmationSummary.h"
 
 #include "corptax/HojinZeiDataExport.h"
-#include "data/EraTable.h"
+#include "data/database/EraTable.h"
 #include "support/EnvGuard.h"
 #include "support/TestFolder.h"
 

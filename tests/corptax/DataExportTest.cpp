@@ -3,7 +3,7 @@
 #include "StatementLinesFixture.h"
 #include "corptax/ExportMessages.h"
 #include "corptax/HojinZeiDataExport.h"
-#include "data/DataKind.h"
+#include "data/install/DataKind.h"
 #include "export/DataExportError.h"
 #include "support/EnvGuard.h"
 

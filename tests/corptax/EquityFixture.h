@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/AppContext.h"
-#include "data/TDM.h"
+#include "data/database/TDM.h"
+#include "data/install/AppContext.h"
 #include "support/FileBytes.h"
 #include "support/RecordingUi.h"
 #include "support/TestFolder.h"

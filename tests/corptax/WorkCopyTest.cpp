@@ -2,7 +2,7 @@
 
 #include "EquityFixture.h"
 #include "corptax/HojinZeiKabunusiSihonHendouKeisansyo.h"
-#include "data/SystemDef.h"
+#include "data/install/SystemDef.h"
 #include "platform/Cp932.h"
 
 #include <gtest/gtest.h>

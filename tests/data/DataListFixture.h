@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TdmFixture.h"
-#include "data/DataSentakuListCtl.h"
+#include "data/selection/DataSentakuListCtl.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "TdmFixture.h"
 
-#include "data/DbCredentials.h"
-#include "data/DbErrorReport.h"
+#include "data/errors/DbErrorReport.h"
+#include "data/install/DbCredentials.h"
 
 namespace zr::test {
 

@@ -1,6 +1,6 @@
 #include "Screenshot.h"
 #include "TdmFixture.h"
-#include "data/DataValidation.h"
+#include "data/database/DataValidation.h"
 #include "gui/dialogs/TDataSentakuBox.h"
 #include "gui/dialogs/TDataStateBox.h"
 #include "support/FileBytes.h"

@@ -3,7 +3,7 @@
 #include "ModalAnswerer.h"
 #include "WizardInstallation.h"
 #include "corptax/ExportTarget.h"
-#include "data/AppContext.h"
+#include "data/install/AppContext.h"
 #include "gui/ui/QtUi.h"
 #include "platform/MessageCatalogue.h"
 

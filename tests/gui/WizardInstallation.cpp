@@ -2,9 +2,9 @@
 
 #include "corptax/ExportSession.h"
 #include "corptax/InstallationSetup.h"
-#include "data/AppContext.h"
-#include "data/RuntimeEnvironment.h"
-#include "data/TDM.h"
+#include "data/database/TDM.h"
+#include "data/install/AppContext.h"
+#include "data/install/RuntimeEnvironment.h"
 #include "support/FileBytes.h"
 #include "support/MasterInstallation.h"
 #include "support/OwnerSql.h"

@@ -1,6 +1,6 @@
 #include "sample/SampleInstallation.h"
 
-#include "data/AppInfo.h"
+#include "data/install/AppInfo.h"
 #include "fb/Connection.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"

@@ -1,6 +1,6 @@
 #include "gui/app/LaunchArguments.h"
 
-#include "data/Placeholder.h"
+#include "data/text/Placeholder.h"
 
 #include <charconv>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "gui/app/MainFormPages.h"
 
 #include "corptax/ExportSession.h"
-#include "data/SharedDataUse.h"
+#include "data/shared/SharedDataUse.h"
 #include "gui/app/TForm1.h"
 #include "gui/controls/TxWizard.h"
 #include "gui/wizard/WizardPages.h"

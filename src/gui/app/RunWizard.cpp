@@ -1,7 +1,7 @@
 #include "gui/app/RunWizard.h"
 
 #include "corptax/ExportSession.h"
-#include "data/DbErrorReport.h"
+#include "data/errors/DbErrorReport.h"
 #include "gui/app/WizardProcesses.h"
 #include "gui/app/WizardTermination.h"
 #include "gui/ui/QtUi.h"

@@ -1,7 +1,7 @@
 #include "gui/dialogs/TAppIniCreateBox.h"
 
-#include "data/AppContext.h"
-#include "data/LocalSettings.h"
+#include "data/install/AppContext.h"
+#include "data/install/LocalSettings.h"
 #include "gui/controls/JapaneseFont.h"
 #include "platform/UiPort.h"
 

@@ -1,8 +1,8 @@
 #include "gui/dialogs/TDataSentakuBox.h"
 
-#include "data/DataSentakuCheck.h"
-#include "data/ShareData.h"
-#include "data/TDM.h"
+#include "data/database/TDM.h"
+#include "data/selection/DataSentakuCheck.h"
+#include "data/shared/ShareData.h"
 #include "gui/controls/JapaneseFont.h"
 #include "platform/UiPort.h"
 

@@ -2,8 +2,8 @@
 
 // moc cannot read the core's C++20 headers, and needs nothing from them.
 #ifndef Q_MOC_RUN
-#include "data/DataSentakuJyoken.h"
-#include "data/DataSentakuListCtl.h"
+#include "data/selection/DataSentakuJyoken.h"
+#include "data/selection/DataSentakuListCtl.h"
 #endif
 
 #include <QDialog>

@@ -4,7 +4,7 @@
 #include "corptax/ExportSession.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "corptax/WorkCopy.h"
-#include "data/DataSentakuJyoken.h"
+#include "data/selection/DataSentakuJyoken.h"
 #include "gui/controls/TxAnimeProgressDialog.h"
 #include "gui/wizard/PageTools.h"
 #include "gui/wizard/WizardForm.h"

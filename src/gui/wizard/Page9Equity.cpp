@@ -2,7 +2,7 @@
 
 #include "corptax/CorpTaxRun.h"
 #include "corptax/HojinZeiDataExport.h"
-#include "data/WideText.h"
+#include "data/text/WideText.h"
 #include "gui/wizard/PageTools.h"
 #include "gui/wizard/TJiyuuSentakuDialog.h"
 #include "gui/wizard/WizardForm.h"

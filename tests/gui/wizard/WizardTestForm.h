@@ -3,7 +3,7 @@
 #include "Screenshot.h"
 #include "corptax/ExportSession.h"
 #include "corptax/HojinZeiDataExport.h"
-#include "data/AppContext.h"
+#include "data/install/AppContext.h"
 #include "gui/wizard/WizardForm.h"
 #include "gui/wizard/WizardPages.h"
 #include "support/EnvGuard.h"
