@@ -4,6 +4,7 @@
 #include "data/DataValidation.h"
 #include "data/SharedDataUse.h"
 #include "platform/StopRequest.h"
+#include "platform/Translation.h"
 #include "platform/UiPort.h"
 
 #include <iostream>
@@ -20,8 +21,9 @@ struct GiveBackAtEnd {
         const ReleaseSection releasing;
         session.CloseDataSet();
         if (shared.GiveBack() != kShareDone) {
-            std::cerr << "export: the data set stays held here; it was not sent back to the "
-                         "shared server\n";
+            std::cerr << Tr("export: the data set stays held here; it was not sent back to "
+                            "the shared server")
+                      << '\n';
         }
     }
 };
@@ -56,7 +58,8 @@ int ExportDataSet(ExportSession& session, TSharedDataUse& shared, const std::str
         std::string savedDataPath = dataPath;
         if (shared.PrepareForUse(savedDataPath) != kShareDone) {
             ThrowIfStopRequested();
-            throw EExportSetupError("the data set could not be received from the shared server");
+            throw EExportSetupError(
+                Tr("the data set could not be received from the shared server"));
         }
     }
     session.OpenDataSet(dataPath, exportObject.RequiredVersion);

@@ -3,6 +3,7 @@
 #include "cli/Terminal.h"
 #include "corptax/ExportTarget.h"
 #include "platform/FileReplace.h"
+#include "platform/Translation.h"
 #include "review/HtmlView.h"
 #include "review/IntermediateFile.h"
 #include "review/StatementChecks.h"
@@ -37,7 +38,7 @@ void WritePage(const ShowArgs& args, const std::string& page) {
     const fs::path target = fs::absolute(args.html);
     std::error_code error;
     if (fs::equivalent(target, args.file, error)) {
-        throw std::runtime_error("the page would replace the file it shows: " + args.html);
+        throw std::runtime_error(Tr("the page would replace the file it shows: {1}", {args.html}));
     }
     AppContext context;
     LoadCommandInstallation(context, args.appData);
@@ -50,11 +51,11 @@ int Show(const ShowArgs& args) {
     try {
         file = review::ReadIntermediateFile(args.file);
     } catch (const review::EIntermediateFileError& error) {
-        std::cerr << "show: " << args.file << " is not an intermediate file: " << error.what()
+        std::cerr << Tr("show: {1} is not an intermediate file: {2}", {args.file, error.what()})
                   << '\n';
         return kExitNotAnIntermediateFile;
     } catch (const std::exception& error) {
-        std::cerr << "show: " << error.what() << '\n';
+        std::cerr << Tr("show: {1}", {error.what()}) << '\n';
         return kExitNotAnIntermediateFile;
     }
     const std::vector<review::CheckResult> checks = review::CheckFile(*file);
@@ -66,19 +67,20 @@ int Show(const ShowArgs& args) {
         try {
             WritePage(args, review::RenderHtml(*file, checks));
         } catch (const std::exception& error) {
-            std::cerr << "show: the page was not written: " << error.what() << '\n';
+            std::cerr << Tr("show: the page was not written: {1}", {error.what()}) << '\n';
             return kExitCommandFailed;
         }
-        std::cout << "Page written: " << fs::absolute(args.html).string() << '\n'
+        std::cout << Tr("Page written: {1}", {fs::absolute(args.html).string()}) << '\n'
                   << review::RenderCheckSummary(checks, columns);
     }
     if (review::FormatFailed(checks)) {
         for (const review::CheckResult& check : checks) {
             if (check.Part == review::CheckPart::Format &&
                 check.State == review::CheckState::Failed) {
-                std::cerr << "show: " << args.file
-                          << " is not an intermediate file the filing application takes: "
-                          << check.Title << ": " << check.Detail << '\n';
+                std::cerr << Tr("show: {1} is not an intermediate file the filing application "
+                                "takes: {2}: {3}",
+                                {args.file, check.Title, check.Detail})
+                          << '\n';
             }
         }
         return kExitNotAnIntermediateFile;
@@ -90,20 +92,26 @@ int Show(const ShowArgs& args) {
 
 void AddShowCommands(CLI::App& app, int& exitCode) {
     CLI::App* command = app.add_subcommand(
-        "show", "Print the statements of an intermediate file and check them. Exit status: 0 "
-                "every check passed; 1 a figure does not add up; 2 not an intermediate file the "
-                "filing application takes (unreadable, not one, or a departure from its format; "
-                "the reason on standard error); 3 the command failed (the page could not or may "
-                "not be written)");
+        "show", Tr("Print the statements of an intermediate file and check them. Exit status: 0 "
+                   "every check passed; 1 a figure does not add up; 2 not an intermediate file "
+                   "the filing application takes (unreadable, not one, or a departure from its "
+                   "format; the reason on standard error); 3 the command failed (the page could "
+                   "not or may not be written)"));
     auto args = std::make_shared<ShowArgs>();
-    command->add_option("FILE", args->file, "The intermediate file")->required();
-    command->add_option("--html", args->html,
-                        "Write the statements and checks as one page to this file instead; the "
+    command->add_option("FILE", args->file, Tr("The intermediate file"))
+        ->required()
+        ->type_name(Tr("FILE"));
+    command
+        ->add_option("--html", args->html,
+                     Tr("Write the statements and checks as one page to this file instead; the "
                         "page is written where the export's file may be written, never over "
-                        "another kind of file");
-    command->add_option("--appdata", args->appData,
-                        "The application-data folder of the installation the page must stay "
-                        "out of");
+                        "another kind of file"))
+        ->type_name(Tr("PAGE"));
+    command
+        ->add_option("--appdata", args->appData,
+                     Tr("The application-data folder of the installation the page must stay "
+                        "out of"))
+        ->type_name(Tr("FOLDER"));
     command->callback([args, &exitCode] { exitCode = Show(*args); });
 }
 
