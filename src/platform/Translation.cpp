@@ -2,6 +2,7 @@
 
 #include "platform/SystemPaths.h"
 
+#include <charconv>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -62,7 +63,34 @@ const char* Tr(const char* english) {
 }
 
 std::string Tr(const char* english, std::initializer_list<std::string_view> arguments) {
-    return FillPlaces(std::string(Tr(english)), arguments);
+    return FillPlaces(Tr(english), arguments);
+}
+
+std::string FillPlaces(std::string_view text, const std::vector<std::string_view>& arguments) {
+    std::string filled;
+    std::size_t from = 0;
+    for (std::size_t open; (open = text.find('{', from)) != std::string_view::npos;) {
+        const std::size_t close = text.find('}', open);
+        std::size_t number = 0;
+        if (close != std::string_view::npos) {
+            const auto [end, error] =
+                std::from_chars(text.data() + open + 1, text.data() + close, number);
+            if (error != std::errc() || end != text.data() + close) {
+                number = 0;
+            }
+        }
+        if (number == 0 || number > arguments.size()) {
+            // No place: the brace is text.
+            filled.append(text.substr(from, open + 1 - from));
+            from = open + 1;
+            continue;
+        }
+        filled.append(text.substr(from, open - from));
+        filled.append(arguments[number - 1]);
+        from = close + 1;
+    }
+    filled.append(text.substr(from));
+    return filled;
 }
 
 std::string PlaceOf(std::size_t number) {

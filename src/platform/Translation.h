@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Marks a text for the catalogue where it is defined and not yet read; Tr reads it where it is
 // shown.
@@ -18,8 +19,9 @@ namespace zr {
 // looked up.
 
 // The command line: the language the locale asks for, as every program of the system chooses
-// it (LC_ALL, LC_MESSAGES, LANG, then LANGUAGE as gettext reads it); English where there is no
-// catalogue for it.
+// it (the locale of LC_ALL, else LC_MESSAGES, else LANG; LANGUAGE, as gettext reads it, before
+// the locale's own language unless the locale is "C"); English where there is no catalogue for
+// it.
 void UseLocaleLanguage();
 
 // The wizard: Japanese whatever the locale. gettext reads LANGUAGE before the locale, except
@@ -36,16 +38,13 @@ std::string Tr(const char* english, std::initializer_list<std::string_view> argu
 // The place of the argument numbered number: "{1}" for 1.
 std::string PlaceOf(std::size_t number);
 
-// text with each place {n} it holds replaced by the n-th of arguments.
-template <typename Strings> std::string FillPlaces(std::string text, const Strings& arguments) {
-    std::size_t number = 0;
-    for (const auto& argument : arguments) {
-        const std::string place = PlaceOf(++number);
-        if (const std::size_t at = text.find(place); at != std::string::npos) {
-            text.replace(at, place.size(), std::string_view(argument));
-        }
-    }
-    return text;
+// text with each place {n} it holds replaced by the n-th of arguments, in one pass: what an
+// argument holds is never read as a place.
+std::string FillPlaces(std::string_view text, const std::vector<std::string_view>& arguments);
+template <typename Strings>
+std::string FillPlaces(std::string_view text, const Strings& arguments) {
+    return FillPlaces(text,
+                      std::vector<std::string_view>(std::begin(arguments), std::end(arguments)));
 }
 
 } // namespace zr
