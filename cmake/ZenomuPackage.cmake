@@ -28,10 +28,12 @@ function(zr_add_man_page program name commands see_also)
     set(page ${zr_generated}/${program}.1)
     add_custom_command(
         OUTPUT ${page}.gz
-        COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DOUTPUT=${include}
+        # The pages are English: the programs speak the language of the locale.
+        COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${CMAKE_COMMAND}
+                -DPROGRAM=$<TARGET_FILE:${program}> -DOUTPUT=${include}
                 "-DCOMMANDS=${commands}" "-DSEE_ALSO=${see_also}"
                 -P ${CMAKE_SOURCE_DIR}/cmake/ManPageCommands.cmake
-        COMMAND ${ZR_HELP2MAN} --no-info --no-discard-stderr --version-string=${PROJECT_VERSION}
+        COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${ZR_HELP2MAN} --no-info --no-discard-stderr --version-string=${PROJECT_VERSION}
                 --name=${name} --include=${include} --output=${page} $<TARGET_FILE:${program}>
         COMMAND ${ZR_GZIP} -9nf ${page}
         DEPENDS ${program} ${CMAKE_SOURCE_DIR}/cmake/ManPageCommands.cmake
@@ -131,7 +133,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # library at run time, so no link names it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS firebird3.0-server-core)
-# The wizard's Japanese texts need a CJK font.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-cjk)
+# The wizard's Japanese texts need a CJK font; the command line speaks Japanese where the
+# system has a Japanese locale, which the locales package makes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, locales | locales-all")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and running need; only what is missing.
 #   --package  also what making the Debian package needs (scripts/package.sh)
-#   --tests    also what the tests need, the package's checks among them (scripts/test.sh)
+#   --tests    also what the tests need, the package's checks among them (scripts/test.sh), and
+#              the locale ja_JP.UTF-8, in which they run the command line in Japanese
 set -euo pipefail
 
 packages=(
-    g++ cmake make pkg-config lld
+    g++ cmake make pkg-config lld gettext
     firebird-dev libfbclient2 firebird3.0-server-core
     libxml2-dev libcli11-dev nlohmann-json3-dev
     qt6-base-dev qt6-translations-l10n fonts-noto-cjk libx11-dev
@@ -16,7 +17,7 @@ package_packages=(
 test_packages=(
     libgtest-dev libbenchmark-dev
     firebird3.0-utils firebird3.0-server iproute2 procps
-    xvfb xauth chromium lintian
+    xvfb xauth chromium lintian locales
 )
 
 case "${1:-}" in
@@ -38,4 +39,10 @@ if ((${#missing[@]})); then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# gettext answers in Japanese only where the locale exists on the machine.
+if [[ "${1:-}" == --tests ]] && ! locale -a | grep -qx 'ja_JP.utf8'; then
+    echo "Generating the locale ja_JP.UTF-8"
+    localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 fi

@@ -9,6 +9,7 @@
 #include "export/ExportRun.h"
 #include "platform/FileReplace.h"
 #include "platform/StopRequest.h"
+#include "platform/Translation.h"
 #include "platform/UiPort.h"
 #include "review/IntermediateFile.h"
 
@@ -97,10 +98,10 @@ std::string NotOfferedReason(const TDataSentakuRec& entry, TDataSentakuJyoken of
                              const std::string& requiredVersion) {
     offered.DataVerMajor.clear();
     if (!MatchesJyoken(entry, offered)) {
-        return "not the books of a corporation or a medical corporation";
+        return Tr("not the books of a corporation or a medical corporation");
     }
-    return "data version " + entry.VER_TEXT + "; the export takes version " + requiredVersion +
-           " and the later ones of its series";
+    return Tr("data version {1}; the export takes version {2} and the later ones of its series",
+              {entry.VER_TEXT, requiredVersion});
 }
 
 // Total assets, net income and the failed checks of the file just written.
@@ -118,7 +119,7 @@ void ReadBack(BatchRow& row) {
             row.NetIncome = income->Value();
         }
     } catch (const std::exception& error) {
-        row.Reason = std::string("the file could not be read back: ") + error.what();
+        row.Reason = Tr("the file could not be read back: {1}", {error.what()});
     }
 }
 
@@ -133,7 +134,7 @@ public:
         TDataSentakuListCtl& list = shared_.List();
         list.SetDataPlace(context_.SystemDef.ServerDataPlace);
         if (!list.Execute()) {
-            throw EExportSetupError("the data list could not be read");
+            throw EExportSetupError(Tr("the data list could not be read"));
         }
         // Receiving a shared data set reads the list anew.
         const std::vector<TDataSentakuRec> entries = list.Items();
@@ -163,12 +164,12 @@ public:
                                         "] " + Printable(row.Code);
             if (StopRequested()) {
                 row.Outcome = BatchOutcome::Stopped;
-                row.Reason = DbShutdownStarted() ? "not tried: a database failure ended the run"
-                                                 : "not tried: the run was stopped";
+                row.Reason = DbShutdownStarted() ? Tr("not tried: a database failure ended the run")
+                                                 : Tr("not tried: the run was stopped");
             } else {
                 progress << counter << ' ' << Printable(row.Company) << '\n' << std::flush;
                 Export(entry, row, recorder);
-                progress << counter << ": " << OutcomeWord(row.Outcome)
+                progress << counter << ": " << Tr(OutcomeWord(row.Outcome))
                          << (row.Reason.empty() ? "" : ": " + Printable(row.Reason)) << '\n'
                          << std::flush;
             }
@@ -205,14 +206,14 @@ private:
         }
         const bool link = fs::is_symlink(fs::symlink_status(row.File));
         if (link && reached.parent_path() != outDirReached_) {
-            return "the file name is a link that leads out of the output folder, to " +
-                   reached.string();
+            return Tr("the file name is a link that leads out of the output folder, to {1}",
+                      {reached.string()});
         }
         const fs::path own = outDirReached_ / row.File.filename();
         if ((link && reached != own && planned_.count(reached) != 0) ||
             !claimed_.insert(reached).second) {
-            return "the file name is a link to the file of another data set of this run, " +
-                   reached.string();
+            return Tr("the file name is a link to the file of another data set of this run, {1}",
+                      {reached.string()});
         }
         return {};
     }
@@ -226,7 +227,7 @@ private:
         }
         if (const auto refusal = ExportTargetRefusal(row.File, context_)) {
             row.Outcome = BatchOutcome::Refused;
-            row.Reason = OneLine(refusal->Sentence(Language::English));
+            row.Reason = OneLine(refusal->Text());
             return;
         }
         THojinZeiDataExport exportObject(0, {}, context_.AppInfo);
@@ -241,11 +242,11 @@ private:
                 return;
             case RunOutcome::Stopped:
                 row.Outcome = BatchOutcome::Stopped;
-                row.Reason = OneLine(recorder.Take("the export stopped"));
+                row.Reason = OneLine(recorder.Take(Tr("the export stopped")));
                 return;
             default:
                 row.Outcome = BatchOutcome::Failed;
-                row.Reason = OneLine(recorder.Take("the export failed"));
+                row.Reason = OneLine(recorder.Take(Tr("the export failed")));
                 return;
             }
         } catch (const EDataSetRefused& refusal) {
@@ -303,17 +304,17 @@ std::vector<BatchRow> ExportAll(ExportSession& session, const fs::path& outDir,
 const char* OutcomeWord(BatchOutcome outcome) {
     switch (outcome) {
     case BatchOutcome::Written:
-        return "written";
+        return N_("written");
     case BatchOutcome::NotOffered:
-        return "not offered";
+        return N_("not offered");
     case BatchOutcome::Refused:
-        return "refused";
+        return N_("refused");
     case BatchOutcome::Stopped:
-        return "stopped";
+        return N_("stopped");
     case BatchOutcome::Failed:
         break;
     }
-    return "failed";
+    return N_("failed");
 }
 
 bool AllWritten(const std::vector<BatchRow>& rows) {

@@ -35,7 +35,8 @@ struct BatchRow {
     std::vector<review::CheckResult> Checks;
 };
 
-// "written", "not offered", "refused", "stopped", "failed".
+// "written", "not offered", "refused", "stopped", "failed": the JSON's words, and the keys of
+// the table's words in the message catalogue.
 const char* OutcomeWord(BatchOutcome outcome);
 
 // The file name of a data set's intermediate file: its code and company name joined by "_",

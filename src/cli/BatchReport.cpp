@@ -1,48 +1,34 @@
 #include "cli/BatchReport.h"
 
 #include "cli/Terminal.h"
+#include "platform/TextTable.h"
+#include "platform/Translation.h"
 #include "review/StatementView.h"
 #include "review/TextView.h"
 
 #include <algorithm>
-#include <array>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace zr::cli {
 namespace {
 
-constexpr std::size_t kColumns = 7;
-// The columns whose amounts stand right-aligned.
-constexpr std::size_t kFirstAmountColumn = 5;
 constexpr const char* kIndent = "    ";
 constexpr const char* kNone = "-";
-
-using Cells = std::array<std::string, kColumns>;
 
 std::string Amount(const std::optional<review::Yen>& amount) {
     return amount ? review::FormatYen(*amount) : kNone;
 }
 
-Cells CellsOf(const BatchRow& row) {
+std::vector<std::string> CellsOf(const BatchRow& row) {
     const bool written = row.Outcome == BatchOutcome::Written;
     return {Printable(row.Code),
             Printable(row.Company),
             row.YearFrom.FormatSlashed() + "-" + row.YearTo.FormatSlashed(),
-            OutcomeWord(row.Outcome),
+            Tr(OutcomeWord(row.Outcome)),
             written ? row.File.filename().string() : kNone,
             Amount(row.TotalAssets),
             Amount(row.NetIncome)};
-}
-
-void PrintCells(const Cells& cells, const std::array<int, kColumns>& widths, std::ostream& out) {
-    std::string line;
-    for (std::size_t i = 0; i < kColumns; ++i) {
-        const std::string pad(widths[i] - review::DisplayWidth(cells[i]), ' ');
-        line += i == 0 ? "" : "  ";
-        line += i >= kFirstAmountColumn ? pad + cells[i] : cells[i] + pad;
-    }
-    out << line.substr(0, line.find_last_not_of(' ') + 1) << '\n';
 }
 
 // Each line of text below its row, indented.
@@ -60,25 +46,24 @@ bool ChecksFailed(const BatchRow& row) {
 } // namespace
 
 void PrintBatchTable(const std::vector<BatchRow>& rows, int columns, std::ostream& out) {
-    const Cells heading = {"Data set", "Company",      "Year",      "Result",
-                           "File",     "Total assets", "Net income"};
-    std::array<int, kColumns> widths{};
-    std::vector<Cells> table = {heading};
+    TextTable table({{Tr("Data set")},
+                     {Tr("Company")},
+                     {Tr("Year")},
+                     {Tr("Result")},
+                     {Tr("File")},
+                     {Tr("Total assets"), Align::Right},
+                     {Tr("Net income"), Align::Right}});
     for (const BatchRow& row : rows) {
-        table.push_back(CellsOf(row));
+        table.AddRow(CellsOf(row));
     }
-    for (const Cells& cells : table) {
-        for (std::size_t i = 0; i < kColumns; ++i) {
-            widths[i] = std::max(widths[i], review::DisplayWidth(cells[i]));
-        }
-    }
-    PrintCells(heading, widths, out);
+    const std::vector<std::string> lines = table.Lines();
+    out << lines[0] << '\n';
     int written = 0;
     int offered = 0;
     int withFailedChecks = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const BatchRow& row = rows[r];
-        PrintCells(table[r + 1], widths, out);
+        out << lines[r + 1] << '\n';
         if (!row.Reason.empty()) {
             PrintBelow(row.Reason, out);
         }
@@ -89,11 +74,16 @@ void PrintBatchTable(const std::vector<BatchRow>& rows, int columns, std::ostrea
         written += row.Outcome == BatchOutcome::Written ? 1 : 0;
         offered += row.Outcome == BatchOutcome::NotOffered ? 0 : 1;
     }
-    out << written << " of " << offered << " data sets written";
+    const std::string notOffered = std::to_string(rows.size() - offered);
     if (withFailedChecks > 0) {
-        out << ", " << withFailedChecks << " with failed checks";
+        out << Tr("{1} of {2} data sets written, {3} with failed checks; {4} not offered",
+                  {std::to_string(written), std::to_string(offered),
+                   std::to_string(withFailedChecks), notOffered});
+    } else {
+        out << Tr("{1} of {2} data sets written; {3} not offered",
+                  {std::to_string(written), std::to_string(offered), notOffered});
     }
-    out << "; " << rows.size() - offered << " not offered\n";
+    out << '\n';
 }
 
 void PrintBatchJson(const std::vector<BatchRow>& rows, std::ostream& out) {

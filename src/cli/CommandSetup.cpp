@@ -3,6 +3,8 @@
 #include "cli/Terminal.h"
 #include "corptax/ExportSession.h"
 #include "corptax/InstallationSetup.h"
+#include "platform/TextTable.h"
+#include "platform/Translation.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -19,7 +21,62 @@ constexpr const char* kPasswordVariable = "ZENOMU_PASSWORD";
 // The logon dialog's code box takes at most nine digits.
 constexpr std::size_t kOperatorCodeDigits = 9;
 
+// CLI11's help in columns as a terminal shows them: a full-width character takes two.
+class DisplayWidthFormatter final : public CLI::Formatter {
+public:
+    std::string make_option(const CLI::Option* option, bool positional) const override {
+        return Entry(make_option_name(option, positional) + make_option_opts(option),
+                     make_option_desc(option));
+    }
+    std::string make_subcommand(const CLI::App* command) const override {
+        return Entry(command->get_display_name(true), command->get_description());
+    }
+
+private:
+    // The name, padded to the column of the descriptions; the description on a line of its
+    // own when the name reaches into that column.
+    std::string Entry(const std::string& name, const std::string& description) const {
+        const int column = static_cast<int>(get_column_width());
+        std::string text = Pad("  " + name, column, Align::Left);
+        if (!description.empty() && DisplayWidth("  " + name) >= column) {
+            text += "\n" + std::string(static_cast<std::size_t>(column), ' ');
+        }
+        return text + description + "\n";
+    }
+};
+
+// Each command of the tree speaks the run's language: CLI11's labels, the groups' headings,
+// the help flag, the sentence around a usage error.
+void SpeakRunLanguage(CLI::App& command, const std::shared_ptr<CLI::Formatter>& formatter) {
+    command.formatter(formatter);
+    // CLI11's own words say what is wrong; the sentence around them is the run's language.
+    command.failure_message([](const CLI::App*, const CLI::Error& error) {
+        return Tr("{1}\nRun with --help for more information.\n", {error.what()});
+    });
+    command.set_help_flag("-h,--help", Tr("Print this help message and exit"));
+    for (CLI::Option* option : command.get_options()) {
+        if (option->get_group() == "Options") {
+            option->group(Tr("Options"));
+        }
+    }
+    for (CLI::App* sub : command.get_subcommands({})) {
+        if (sub->get_group() == "Subcommands") {
+            sub->group(Tr("Subcommands"));
+        }
+        SpeakRunLanguage(*sub, formatter);
+    }
+}
+
 } // namespace
+
+void SpeakRunLanguage(CLI::App& app) {
+    auto formatter = std::make_shared<DisplayWidthFormatter>();
+    for (const char* label : {N_("Usage"), N_("OPTIONS"), N_("SUBCOMMAND"), N_("SUBCOMMANDS"),
+                              N_("Positionals"), N_("REQUIRED"), N_("TEXT"), N_("INT")}) {
+        formatter->label(label, Tr(label));
+    }
+    SpeakRunLanguage(app, formatter);
+}
 
 void LoadCommandInstallation(AppContext& context, const std::string& appData) {
     if (!appData.empty()) {
@@ -43,11 +100,11 @@ SecretText OperatorPassword(std::optional<std::string>& given, std::int32_t opCo
         return password;
     }
     if (std::optional<SecretText> typed =
-            ReadHiddenLine("Password for operator " + std::to_string(opCode) + ": ")) {
+            ReadHiddenLine(Tr("Password for operator {1}: ", {std::to_string(opCode)}))) {
         return std::move(*typed);
     }
-    throw EExportSetupError(std::string("the operator's password is missing: set $") +
-                            kPasswordVariable + " or give --password");
+    throw EExportSetupError(
+        Tr("the operator's password is missing: set ${1} or give --password", {kPasswordVariable}));
 }
 
 void HidePasswordArgument(int argc, char** argv) {
@@ -64,6 +121,14 @@ void HidePasswordArgument(int argc, char** argv) {
     }
 }
 
+void AddAppDataOption(CLI::App& command, std::string& appData) {
+    command
+        .add_option("--appdata", appData,
+                    Tr("Application-data folder (default: $ZENOMU_APPDATA, else $XDG_DATA_HOME, "
+                       "else ~/.local/share)"))
+        ->type_name(Tr("FOLDER"));
+}
+
 void AddOperatorOption(CLI::App& command, std::optional<int>& opCode, const std::string& help) {
     command
         .add_option_function<std::string>(
@@ -74,15 +139,14 @@ void AddOperatorOption(CLI::App& command, std::optional<int>& opCode, const std:
                 const auto [stop, error] = std::from_chars(text.data(), end, code, 10);
                 if (text.empty() || text.size() > kOperatorCodeDigits || text.front() == '-' ||
                     error != std::errc() || stop != end) {
-                    throw CLI::ValidationError("--operator",
-                                               "an operator code is up to " +
-                                                   std::to_string(kOperatorCodeDigits) +
-                                                   " decimal digits: " + text);
+                    throw CLI::ValidationError(
+                        "--operator", Tr("an operator code is up to {1} decimal digits: {2}",
+                                         {std::to_string(kOperatorCodeDigits), text}));
                 }
                 opCode = code;
             },
             help)
-        ->type_name("CODE");
+        ->type_name(Tr("CODE"));
 }
 
 } // namespace zr::cli

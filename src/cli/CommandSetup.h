@@ -10,6 +10,12 @@
 
 namespace zr::cli {
 
+// The help and the usage errors of CLI11 in the run's language: its own labels ("Usage",
+// "Options", ...), the help flag, and the sentence around a usage error, whose detail stays
+// CLI11's own words; the help's columns aligned as the terminal shows them. Call once every
+// subcommand is added.
+void SpeakRunLanguage(CLI::App& app);
+
 // What a command on an installation does first: the application-data folder from --appdata
 // (when given), then the installation read into context (throws EEnvironmentError). A database
 // report that ends the application stops the work under way, which unwinds through its
@@ -25,6 +31,9 @@ SecretText OperatorPassword(std::optional<std::string>& given, std::int32_t opCo
 // Overwrites the value of --password in the program's own arguments, which every process
 // listing shows; call before the arguments are parsed from a copy.
 void HidePasswordArgument(int argc, char** argv);
+
+// The option --appdata of a command on an installation.
+void AddAppDataOption(CLI::App& command, std::string& appData);
 
 // The option --operator of a command: an operator code as the logon dialog takes it, decimal
 // digits only ("013" is 13; a sign, a base prefix or anything after the digits is refused).

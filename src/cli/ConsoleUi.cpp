@@ -1,6 +1,7 @@
 #include "cli/ConsoleUi.h"
 
 #include "cli/Terminal.h"
+#include "platform/Translation.h"
 
 #include <algorithm>
 #include <iostream>
@@ -18,13 +19,13 @@ std::string WithLineBreaks(std::string text) {
 const char* IconWord(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::Information:
-        return "info";
+        return Tr("info");
     case MessageIcon::Warning:
-        return "warning";
+        return Tr("warning");
     case MessageIcon::Error:
-        return "error";
+        return Tr("error");
     case MessageIcon::Question:
-        return "question";
+        return Tr("question");
     }
     return "";
 }

@@ -7,6 +7,7 @@
 #include "data/database/DataValidation.h"
 #include "data/shared/SharedDataUse.h"
 #include "platform/StopRequest.h"
+#include "platform/Translation.h"
 #include "platform/UiPort.h"
 
 #include <iostream>
@@ -23,8 +24,9 @@ struct GiveBackAtEnd {
         const ReleaseSection releasing;
         session.CloseDataSet();
         if (shared.GiveBack() != kShareDone) {
-            std::cerr << "export: the data set stays held here; it was not sent back to the "
-                         "shared server\n";
+            std::cerr << Tr("export: the data set stays held here; it was not sent back to "
+                            "the shared server")
+                      << '\n';
         }
     }
 };
@@ -60,7 +62,8 @@ RunOutcome ExportDataSet(ExportSession& session, TSharedDataUse& shared,
         std::string savedDataPath = dataPath;
         if (shared.PrepareForUse(savedDataPath) != kShareDone) {
             ThrowIfStopRequested();
-            throw EExportSetupError("the data set could not be received from the shared server");
+            throw EExportSetupError(
+                Tr("the data set could not be received from the shared server"));
         }
     }
     session.OpenDataSet(dataPath, exportObject.RequiredVersion);

@@ -12,6 +12,7 @@
 #include "data/shared/SharedDataUse.h"
 #include "export/ExportRun.h"
 #include "platform/StopRequest.h"
+#include "platform/Translation.h"
 #include "platform/UiPort.h"
 #include "review/ExportSummary.h"
 #include "review/IntermediateFile.h"
@@ -59,45 +60,52 @@ std::string Lines(std::string text) {
 }
 
 int Fail(const std::string& message) {
-    std::cerr << "export: " << Printable(Lines(message), true) << '\n';
+    std::cerr << Tr("export: {1}", {Printable(Lines(message), true)}) << '\n';
     return kExitFailed;
-}
-
-const char* TaxWord(TaxPresentation tax) {
-    return tax == TaxPresentation::Excluded ? "excluded" : "included";
 }
 
 void PrintSummary(const THojinZeiDataExport& exportObject, const review::ExportSummary& summary) {
     const PeriodSpan& computed = exportObject.Conditions.Computed;
-    std::cout << "Intermediate file written: " << exportObject.ExportFile << '\n'
-              << "  company:  " << Printable(exportObject.CompanyName) << '\n'
-              << "  year:     " << exportObject.PeriodStart.FormatSlashed() << " - "
-              << exportObject.PeriodEnd.FormatSlashed() << '\n'
-              << "  periods:  " << computed.Start << " - " << computed.End
-              << (computed.End < kYearEndPeriod ? " (first half)" : " (full year)") << ", tax "
-              << TaxWord(exportObject.Conditions.Tax) << '\n';
+    const auto periods = std::to_string(computed.Start) + " - " + std::to_string(computed.End);
+    const bool excluded = exportObject.Conditions.Tax == TaxPresentation::Excluded;
+    std::cout << Tr("Intermediate file written: {1}", {exportObject.ExportFile}) << '\n'
+              << Tr("  company:  {1}", {Printable(exportObject.CompanyName)}) << '\n'
+              << Tr("  year:     {1} - {2}", {exportObject.PeriodStart.FormatSlashed(),
+                                              exportObject.PeriodEnd.FormatSlashed()})
+              << '\n'
+              << (computed.End < kYearEndPeriod
+                      ? (excluded ? Tr("  periods:  {1} (first half), tax excluded", {periods})
+                                  : Tr("  periods:  {1} (first half), tax included", {periods}))
+                      : (excluded ? Tr("  periods:  {1} (full year), tax excluded", {periods})
+                                  : Tr("  periods:  {1} (full year), tax included", {periods})))
+              << '\n';
     if (exportObject.Conditions.Tax != exportObject.BooksTax) {
         // The data set's procedure moves the year's tax between the lines and the settlement;
         // tax that stays in an asset's cost is not part of that move.
-        std::cout << "  note:     the books are kept tax-" << TaxWord(exportObject.BooksTax)
-                  << "; consumption tax carried in inventories or fixed assets is presented as "
-                     "the books carry it, so net income can differ from the books' own by it\n";
+        std::cout << (exportObject.BooksTax == TaxPresentation::Excluded
+                          ? Tr("  note:     the books are kept tax-excluded; consumption tax "
+                               "carried in inventories or fixed assets is presented as the books "
+                               "carry it, so net income can differ from the books' own by it")
+                          : Tr("  note:     the books are kept tax-included; consumption tax "
+                               "carried in inventories or fixed assets is presented as the books "
+                               "carry it, so net income can differ from the books' own by it"))
+                  << '\n';
     }
-    std::cout << "  blocks:\n";
+    std::cout << Tr("  blocks:") << '\n';
     for (const review::IntermediateFile::Block& block : summary.Blocks) {
-        std::cout << "    " << block.Name << ": " << block.Elements << " lines\n";
+        std::cout << Tr("    {1}: {2} lines", {block.Name, std::to_string(block.Elements)}) << '\n';
     }
     const auto totals = [](const char* heading,
                            const std::vector<review::ExportSummary::Total>& groups) {
-        std::cout << "  " << heading << ":\n";
+        std::cout << heading << '\n';
         for (const review::ExportSummary::Total& group : groups) {
             std::cout << "    " << group.Label << "  "
-                      << (group.Amount ? std::to_string(*group.Amount) : "(no total written)")
+                      << (group.Amount ? std::to_string(*group.Amount) : Tr("(no total written)"))
                       << '\n';
         }
     };
-    totals("balance sheet", summary.BalanceSheetTotals);
-    totals("income statement", summary.IncomeStatementTotals);
+    totals(Tr("  balance sheet:"), summary.BalanceSheetTotals);
+    totals(Tr("  income statement:"), summary.IncomeStatementTotals);
 }
 
 // The file is read back as show reads it: its summary, then the checks of show. The file
@@ -106,11 +114,11 @@ void PrintWrittenFile(const THojinZeiDataExport& exportObject) {
     try {
         const review::IntermediateFile file = review::ReadIntermediateFile(exportObject.ExportFile);
         PrintSummary(exportObject, review::SummarizeFile(file));
-        std::cout << "  checks:\n"
+        std::cout << Tr("  checks:") << '\n'
                   << review::RenderCheckSummary(review::CheckFile(file), TerminalColumns());
     } catch (const std::exception& error) {
-        std::cout << "Intermediate file written: " << exportObject.ExportFile << '\n'
-                  << "    the file could not be read back: " << error.what() << '\n';
+        std::cout << Tr("Intermediate file written: {1}", {exportObject.ExportFile}) << '\n'
+                  << Tr("    the file could not be read back: {1}", {error.what()}) << '\n';
     }
 }
 
@@ -157,7 +165,7 @@ int ExportAllDataSets(ExportArgs& args, AppContext& context) {
     std::error_code error;
     fs::create_directories(outDir, error);
     if (!fs::is_directory(outDir)) {
-        throw EExportSetupError("the output folder " + outDir.string() + " cannot be made");
+        throw EExportSetupError(Tr("the output folder {1} cannot be made", {outDir.string()}));
     }
     SecretText password = OperatorPassword(args.password, *args.opCode);
     ExportSession session(context);
@@ -174,19 +182,19 @@ int ExportAllDataSets(ExportArgs& args, AppContext& context) {
 
 int RunExportCommand(ExportArgs& args) {
     if (!args.opCode) {
-        return Fail("an operator code is needed (--operator)");
+        return Fail(Tr("an operator code is needed (--operator)"));
     }
     const bool complete = args.all ? !args.outDir.empty() && args.data.empty() && args.out.empty()
                                    : args.outDir.empty() && !args.data.empty() && !args.out.empty();
     if (!complete) {
-        return Fail("give either --data and --out, or --all and --out-dir");
+        return Fail(Tr("give either --data and --out, or --all and --out-dir"));
     }
     if (args.json && !args.all) {
-        return Fail("--json goes with --all");
+        return Fail(Tr("--json goes with --all"));
     }
     const ExportChoices& choices = args.choices;
     if (choices.from && choices.to && *choices.from > *choices.to) {
-        return Fail("--from must not lie after --to");
+        return Fail(Tr("--from must not lie after --to"));
     }
     // A database report that ends the application stops the work, which then unwinds through
     // the session's release; what is left is a failure.
@@ -209,36 +217,49 @@ int RunExportCommand(ExportArgs& args) {
 
 void AddExportCommands(CLI::App& app, int& exitCode) {
     CLI::App* command = app.add_subcommand(
-        "export", "Write the intermediate file of one data set as the wizard does (--data, "
-                  "--out), or of every data set (--all, --out-dir)");
+        "export", Tr("Write the intermediate file of one data set as the wizard does (--data, "
+                     "--out), or of every data set (--all, --out-dir)"));
     auto args = std::make_shared<ExportArgs>();
-    command->add_option("--data", args->data,
-                        "Folder of the data set (on the server with --server)");
-    command->add_option("--out", args->out, "The intermediate file to write");
-    command->add_flag("--all", args->all,
-                      "Every data set the data selection offers the export, one file each into "
-                      "--out-dir, named from its code and company");
-    command->add_option("--out-dir", args->outDir,
-                        "Folder for the files of --all (made when missing; a file there is "
-                        "replaced only by a completely written new one)");
-    command->add_flag("--json", args->json, "With --all: the results as JSON, not as a table");
-    command->add_option("--appdata", args->appData,
-                        "Application-data folder (default: $ZENOMU_APPDATA, else "
-                        "$XDG_DATA_HOME, else ~/.local/share)");
-    command->add_option("--server", args->server,
-                        "Work client/server through this Firebird server (credentials from the "
-                        "local settings file's SERVER section)");
-    AddOperatorOption(*command, args->opCode, "Operator code");
-    command->add_option("--password", args->password,
-                        "Operator password (visible to other users; prefer $ZENOMU_PASSWORD)");
     command
-        ->add_option("--from", args->choices.from, "First period, 0-15 (default: the year's first)")
-        ->check(CLI::Range(0, 15));
-    command->add_option("--to", args->choices.to, "Last period, 0-15 (default: the year's last)")
-        ->check(CLI::Range(0, 15));
+        ->add_option("--data", args->data,
+                     Tr("Folder of the data set (on the server with --server)"))
+        ->type_name(Tr("FOLDER"));
+    command->add_option("--out", args->out, Tr("The intermediate file to write"))
+        ->type_name(Tr("FILE"));
+    command->add_flag("--all", args->all,
+                      Tr("Every data set the data selection offers the export, one file each "
+                         "into --out-dir, named from its code and company"));
+    command
+        ->add_option("--out-dir", args->outDir,
+                     Tr("Folder for the files of --all (made when missing; a file there is "
+                        "replaced only by a completely written new one)"))
+        ->type_name(Tr("FOLDER"));
+    command->add_flag("--json", args->json, Tr("With --all: the results as JSON, not as a table"));
+    AddAppDataOption(*command, args->appData);
+    command
+        ->add_option("--server", args->server,
+                     Tr("Work client/server through this Firebird server (credentials from the "
+                        "local settings file's SERVER section)"))
+        ->type_name(Tr("HOST"));
+    AddOperatorOption(*command, args->opCode, Tr("Operator code"));
+    command
+        ->add_option("--password", args->password,
+                     Tr("Operator password (visible to other users; prefer $ZENOMU_PASSWORD)"))
+        ->type_name(Tr("PASSWORD"));
+    // The range is said in the option's help, not as CLI11 writes it.
+    command
+        ->add_option("--from", args->choices.from,
+                     Tr("First period, 0-15 (default: the year's first)"))
+        ->type_name(Tr("PERIOD"))
+        ->check(CLI::Range(0, 15).description(""));
+    command
+        ->add_option("--to", args->choices.to, Tr("Last period, 0-15 (default: the year's last)"))
+        ->type_name(Tr("PERIOD"))
+        ->check(CLI::Range(0, 15).description(""));
     command
         ->add_option("--tax", args->choices.tax,
-                     "Amounts with tax included or excluded (default: the data set's setting)")
+                     Tr("Amounts with tax included or excluded (default: the data set's "
+                        "setting)"))
         ->transform(CLI::CheckedTransformer(std::map<std::string, TaxPresentation>{
                                                 {"included", TaxPresentation::Included},
                                                 {"excluded", TaxPresentation::Excluded}})

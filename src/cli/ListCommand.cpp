@@ -6,6 +6,8 @@
 #include "data/errors/DbErrorReport.h"
 #include "data/selection/DataSentakuJyoken.h"
 #include "data/selection/DataSentakuListCtl.h"
+#include "platform/TextTable.h"
+#include "platform/Translation.h"
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -23,13 +25,14 @@ struct ListArgs {
     std::string appData;
     std::optional<int> opCode;
     bool all = false;
+    bool tabs = false;
 };
 
 std::string SharedWord(const TDataSentakuRec& e) {
     if (e.NETDRIVE != 1) {
         return "-";
     }
-    return e.KYOYULOCK == 1 ? "shared, held here" : "shared";
+    return e.KYOYULOCK == 1 ? Tr("shared, held here") : Tr("shared");
 }
 
 // Where a data set's database lies on this computer: its local working folder, or the share
@@ -44,21 +47,41 @@ std::string StatusWord(const TDataSentakuRec& e, const std::string& dataFileName
     std::error_code error;
     if (!dataFileName.empty() &&
         !std::filesystem::is_regular_file(DatabaseOf(e, dataFileName), error)) {
-        return "missing";
+        return Tr("missing");
     }
     if (e.DATA_STATUS == 1) {
-        return "damaged";
+        return Tr("damaged");
     }
-    return e.DATALOCK != 0 ? "in use by operator " + std::to_string(e.DATALOCK) : "ok";
+    return e.DATALOCK != 0 ? Tr("in use by operator {1}", {std::to_string(e.DATALOCK)}) : Tr("ok");
 }
 
-void Print(const std::vector<TDataSentakuRec>& items, const std::string& dataFileName) {
-    std::cout << "No\tCode\tName\tYear\tPeriod\tVersion\tFolder\tShared\tStatus\n";
+// The list as a table, or with tabs between the fields for scripts.
+void Print(const std::vector<TDataSentakuRec>& items, const std::string& dataFileName, bool tabs) {
+    TextTable table({{Tr("No"), Align::Right},
+                     {Tr("Code")},
+                     {Tr("Name")},
+                     {Tr("Year"), Align::Right},
+                     {Tr("Period")},
+                     {Tr("Version")},
+                     {Tr("Folder")},
+                     {Tr("Shared")},
+                     {Tr("Status")}});
     for (const TDataSentakuRec& e : items) {
-        std::cout << e.REC << '\t' << Printable(e.DATACODE) << '\t' << Printable(e.ENTTEXT) << '\t'
-                  << e.NENDO << '\t' << Printable(e.PeriodText) << '\t' << Printable(e.VER_TEXT)
-                  << '\t' << Printable(e.LocalPath) << '\t' << SharedWord(e) << '\t'
-                  << StatusWord(e, dataFileName) << '\n';
+        table.AddRow({std::to_string(e.REC), Printable(e.DATACODE), Printable(e.ENTTEXT),
+                      std::to_string(e.NENDO), Printable(e.PeriodText), Printable(e.VER_TEXT),
+                      Printable(e.LocalPath), SharedWord(e), StatusWord(e, dataFileName)});
+    }
+    if (!tabs) {
+        for (const std::string& line : table.Lines()) {
+            std::cout << line << '\n';
+        }
+        return;
+    }
+    for (const std::vector<std::string>& fields : table.Cells()) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            std::cout << (i == 0 ? "" : "\t") << fields[i];
+        }
+        std::cout << '\n';
     }
 }
 
@@ -71,8 +94,8 @@ int RunList(const ListArgs& args) {
             std::optional<std::string> none;
             session.LogOn(*args.opCode, OperatorPassword(none, *args.opCode).Text());
         } else if (!session.Dm().fnAccDefConnected(context.SystemDef.ServerName, true)) {
-            throw EExportSetupError("the system database in " + context.SystemDef.SysDir +
-                                    " could not be opened");
+            throw EExportSetupError(
+                Tr("the system database in {1} could not be opened", {context.SystemDef.SysDir}));
         }
         TDataSentakuListCtl list(session.Dm());
         list.SetDataPlace(context.SystemDef.ServerDataPlace);
@@ -94,10 +117,10 @@ int RunList(const ListArgs& args) {
             return kExitFailed;
         }
         const bool local = context.EnvKind == EnvKind::StandAlone;
-        Print(shown, local ? session.Dm().DataFileName() : std::string());
+        Print(shown, local ? session.Dm().DataFileName() : std::string(), args.tabs);
         return kExitListed;
     } catch (const std::exception& error) {
-        std::cerr << "list: " << error.what() << '\n';
+        std::cerr << Tr("list: {1}", {error.what()}) << '\n';
         return kExitFailed;
     }
 }
@@ -105,17 +128,18 @@ int RunList(const ListArgs& args) {
 } // namespace
 
 void AddListCommands(CLI::App& app, int& exitCode) {
-    CLI::App* command = app.add_subcommand(
-        "list", "Print the data list as the data selection shows it (tab-separated)");
+    CLI::App* command =
+        app.add_subcommand("list", Tr("Print the data list as the data selection shows it"));
     auto args = std::make_shared<ListArgs>();
-    command->add_option("--appdata", args->appData,
-                        "Application-data folder (default: $ZENOMU_APPDATA, else "
-                        "$XDG_DATA_HOME, else ~/.local/share)");
+    AddAppDataOption(*command, args->appData);
     AddOperatorOption(*command, args->opCode,
-                      "Log this operator on first (password from $ZENOMU_PASSWORD, else asked)");
+                      Tr("Log this operator on first (password from $ZENOMU_PASSWORD, else "
+                         "asked)"));
     command->add_flag("--all", args->all,
-                      "Every data set, not only the corporations and medical corporations of "
-                      "the data version the export needs");
+                      Tr("Every data set, not only the corporations and medical corporations of "
+                         "the data version the export needs"));
+    command->add_flag("--tabs", args->tabs,
+                      Tr("Fields separated by tabs, for scripts, instead of aligned columns"));
     command->callback([args, &exitCode] { exitCode = RunList(*args); });
 }
 

@@ -1,5 +1,7 @@
+#include "cli/CommandSetup.h"
 #include "cli/Commands.h"
 #include "platform/SystemPaths.h"
+#include "platform/Translation.h"
 #include "sample/SampleInstallation.h"
 
 #include <CLI/CLI.hpp>
@@ -12,6 +14,8 @@
 namespace zr::cli {
 namespace {
 
+namespace fs = std::filesystem;
+
 // Exit codes of "sample create": 2 for what the caller must change (an installation already
 // there, a folder that cannot be written), 1 for a failure while building.
 constexpr int kExitBadInput = 2;
@@ -20,41 +24,47 @@ constexpr int kExitFailed = 1;
 const char* DataTypeWord(int dataType) {
     switch (dataType) {
     case 1:
-        return "corporation";
+        return Tr("corporation");
     case 2:
-        return "sole proprietor";
+        return Tr("sole proprietor");
     case 3:
-        return "medical corporation";
+        return Tr("medical corporation");
     }
-    return "unknown kind";
+    return Tr("unknown kind");
 }
 
 void Report(const sample::SampleInstallation& installation) {
-    std::cout << "Sample installation created in " << installation.dataRoot.string() << '\n'
-              << "  system database folder: " << installation.sysDir.string() << '\n'
-              << "  data sets:\n";
+    std::cout << Tr("Sample installation created in {1}", {installation.dataRoot.string()}) << '\n'
+              << Tr("  system database folder: {1}", {installation.sysDir.string()}) << '\n'
+              << Tr("  data sets:") << '\n';
     for (const auto& dataSet : installation.dataSets) {
         std::cout << "    " << dataSet.rec << "  " << dataSet.folder.string() << "  "
-                  << dataSet.companyName << " (" << DataTypeWord(dataSet.dataType)
-                  << ", data version " << dataSet.version << ")\n";
-    }
-    if (!installation.sharedDataSets.empty()) {
-        std::cout << "  data sets on the shared server (received into their local folder when "
-                     "used):\n";
-    }
-    for (const auto& shared : installation.sharedDataSets) {
-        std::cout << "    " << shared.rec << "  " << shared.shareFolder.string() << "  "
-                  << shared.companyName << (shared.gassan != 0 ? " (merged, children " : "");
-        for (std::size_t i = 0; i < shared.children.size(); ++i) {
-            std::cout << (i > 0 ? ", " : "") << shared.children[i].filename().string();
-        }
-        std::cout << (shared.gassan != 0 ? ")" : "") << " -> " << shared.localFolder.string()
+                  << Tr("{1} ({2}, data version {3})",
+                        {dataSet.companyName, DataTypeWord(dataSet.dataType), dataSet.version})
                   << '\n';
     }
-    std::cout << "  operators:\n";
+    if (!installation.sharedDataSets.empty()) {
+        std::cout << Tr("  data sets on the shared server (received into their local folder "
+                        "when used):")
+                  << '\n';
+    }
+    for (const auto& shared : installation.sharedDataSets) {
+        std::string children;
+        for (const fs::path& child : shared.children) {
+            children += (children.empty() ? "" : ", ") + child.filename().string();
+        }
+        std::cout << "    " << shared.rec << "  " << shared.shareFolder.string() << "  "
+                  << (shared.gassan != 0
+                          ? Tr("{1} (merged, children {2})", {shared.companyName, children})
+                          : shared.companyName)
+                  << " -> " << shared.localFolder.string() << '\n';
+    }
+    std::cout << Tr("  operators:") << '\n';
     for (const auto& op : sample::SampleOperators()) {
-        std::cout << "    " << op.code << "  " << op.name << " (job level " << op.jobLevel
-                  << "), password \"" << op.password << "\"\n";
+        std::cout << "    " << op.code << "  "
+                  << Tr("{1} (job level {2}), password \"{3}\"",
+                        {op.name, std::to_string(op.jobLevel), op.password})
+                  << '\n';
     }
 }
 
@@ -75,7 +85,7 @@ int RunSampleCreate(SampleCreateArgs& args) {
         Report(sample::CreateSampleInstallation(args.options));
         return 0;
     } catch (const sample::SampleError& error) {
-        std::cerr << "sample create: " << error.what() << '\n';
+        std::cerr << Tr("sample create: {1}", {error.what()}) << '\n';
         return error.GetKind() == sample::SampleError::Kind::Failed ? kExitFailed : kExitBadInput;
     }
 }
@@ -83,21 +93,21 @@ int RunSampleCreate(SampleCreateArgs& args) {
 } // namespace
 
 void AddSampleCommands(CLI::App& app, int& exitCode) {
-    CLI::App* sample = app.add_subcommand("sample", "The demo accounting installation");
+    CLI::App* sample = app.add_subcommand("sample", Tr("The demo accounting installation"));
     sample->require_subcommand(1);
     CLI::App* create = sample->add_subcommand(
-        "create", "Create the demo installation: system database, five data sets, settings");
+        "create", Tr("Create the demo installation: system database, five data sets, settings"));
 
     auto args = std::make_shared<SampleCreateArgs>();
-    create->add_option("--appdata", args->appData,
-                       "Application-data folder (default: $ZENOMU_APPDATA, else "
-                       "$XDG_DATA_HOME, else ~/.local/share)");
+    AddAppDataOption(*create, args->appData);
     create
         ->add_option("--journal-lines", args->options.journalLines,
-                     "Journal lines of the main corporation")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
-    create->add_option("--seed", args->options.seed, "Seed of the generated data");
-    create->add_flag("--force", args->options.force, "Replace an existing installation");
+                     Tr("Journal lines of the main corporation"))
+        ->type_name(Tr("LINES"))
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()).description(""));
+    create->add_option("--seed", args->options.seed, Tr("Seed of the generated data"))
+        ->type_name(Tr("NUMBER"));
+    create->add_flag("--force", args->options.force, Tr("Replace an existing installation"));
     create->callback([args, &exitCode] { exitCode = RunSampleCreate(*args); });
 }
 

@@ -3,6 +3,7 @@
 #include "cli/Terminal.h"
 #include "corptax/ExportTarget.h"
 #include "platform/FileReplace.h"
+#include "platform/Translation.h"
 #include "review/ComparisonView.h"
 #include "review/HtmlView.h"
 #include "review/IntermediateFile.h"
@@ -42,7 +43,8 @@ void WritePage(const ShowArgs& args, const std::string& page) {
     for (const std::string& shown : {args.file, args.against}) {
         std::error_code error;
         if (!shown.empty() && fs::equivalent(target, shown, error)) {
-            throw std::runtime_error("the page would replace the file it shows: " + args.html);
+            throw std::runtime_error(
+                Tr("the page would replace the file it shows: {1}", {args.html}));
         }
     }
     AppContext context;
@@ -63,11 +65,11 @@ CheckedFile ReadChecked(const std::string& path) {
     try {
         checked.file = review::ReadIntermediateFile(path);
     } catch (const review::EIntermediateFileError& error) {
-        std::cerr << "show: " << path << " is not an intermediate file: " << error.what() << '\n';
+        std::cerr << Tr("show: {1} is not an intermediate file: {2}", {path, error.what()}) << '\n';
         checked.status = kExitNotAnIntermediateFile;
         return checked;
     } catch (const std::exception& error) {
-        std::cerr << "show: " << error.what() << '\n';
+        std::cerr << Tr("show: {1}", {error.what()}) << '\n';
         checked.status = kExitNotAnIntermediateFile;
         return checked;
     }
@@ -76,9 +78,10 @@ CheckedFile ReadChecked(const std::string& path) {
         for (const review::CheckResult& check : checked.checks) {
             if (check.Part == review::CheckPart::Format &&
                 check.State == review::CheckState::Failed) {
-                std::cerr << "show: " << path
-                          << " is not an intermediate file the filing application takes: "
-                          << check.Title << ": " << check.Detail << '\n';
+                std::cerr << Tr("show: {1} is not an intermediate file the filing application "
+                                "takes: {2}: {3}",
+                                {path, check.Title, check.Detail})
+                          << '\n';
             }
         }
         checked.status = kExitNotAnIntermediateFile;
@@ -108,10 +111,10 @@ int ShowAgainst(const ShowArgs& args, const CheckedFile& current) {
         try {
             WritePage(args, review::RenderComparisonHtml(comparison));
         } catch (const std::exception& error) {
-            std::cerr << "show: the page was not written: " << error.what() << '\n';
+            std::cerr << Tr("show: the page was not written: {1}", {error.what()}) << '\n';
             return kExitCommandFailed;
         }
-        std::cout << "Page written: " << fs::absolute(args.html).string() << '\n'
+        std::cout << Tr("Page written: {1}", {fs::absolute(args.html).string()}) << '\n'
                   << Printable(checks, true);
     }
     return std::max(current.status, previous.status);
@@ -133,10 +136,10 @@ int Show(const ShowArgs& args) {
         try {
             WritePage(args, review::RenderHtml(*current.file, current.checks));
         } catch (const std::exception& error) {
-            std::cerr << "show: the page was not written: " << error.what() << '\n';
+            std::cerr << Tr("show: the page was not written: {1}", {error.what()}) << '\n';
             return kExitCommandFailed;
         }
-        std::cout << "Page written: " << fs::absolute(args.html).string() << '\n'
+        std::cout << Tr("Page written: {1}", {fs::absolute(args.html).string()}) << '\n'
                   << review::RenderCheckSummary(current.checks, columns);
     }
     return current.status;
@@ -146,36 +149,48 @@ int Show(const ShowArgs& args) {
 
 void AddShowCommands(CLI::App& app, int& exitCode) {
     CLI::App* command = app.add_subcommand(
-        "show", "Print the statements of an intermediate file and check them. Exit status: 0 "
-                "every check passed; 1 a figure does not add up; 2 not an intermediate file the "
-                "filing application takes (unreadable, not one, or a departure from its format; "
-                "the reason on standard error); 3 the command failed (the page could not or may "
-                "not be written)");
+        "show", Tr("Print the statements of an intermediate file and check them. Exit status: 0 "
+                   "every check passed; 1 a figure does not add up; 2 not an intermediate file "
+                   "the filing application takes (unreadable, not one, or a departure from its "
+                   "format; the reason on standard error); 3 the command failed (the page could "
+                   "not or may not be written)"));
     auto args = std::make_shared<ShowArgs>();
-    command->add_option("FILE", args->file, "The intermediate file")->required();
-    command->add_option("--html", args->html,
-                        "Write the statements and checks as one page to this file instead; the "
+    command->add_option("FILE", args->file, Tr("The intermediate file"))
+        ->required()
+        ->type_name(Tr("FILE"));
+    command
+        ->add_option("--html", args->html,
+                     Tr("Write the statements and checks as one page to this file instead; the "
                         "page is written where the export's file may be written, never over "
-                        "another kind of file");
-    command->add_option("--against", args->against,
-                        "Set the statements beside those of this file (last year's, or the whole "
-                        "year beside its first half): 当期, 前期, 増減 and 増減率 of each line, "
-                        "the moves worth a question listed first; both files are checked");
+                        "another kind of file"))
+        ->type_name(Tr("PAGE"));
+    command
+        ->add_option("--against", args->against,
+                     Tr("Set the statements beside those of this file (last year's, or the whole "
+                        "year beside its first half): this year, last year, the change and the "
+                        "change in percent of each line, the moves worth a question listed "
+                        "first; both files are checked"))
+        ->type_name(Tr("FILE"));
     command
         ->add_option("--flag-change", args->rule.ChangePercent,
-                     "With --against: a move is worth a question from this percent up or down")
+                     Tr("With --against: a move is worth a question from this percent up or "
+                        "down"))
+        ->type_name(Tr("PERCENT"))
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
     command
         ->add_option("--flag-material", args->rule.MaterialPercent,
-                     "With --against: a move is worth a question only when it is also at least "
-                     "this percent of total assets (balance sheet) or of sales (income "
-                     "statement, cost of manufacturing)")
+                     Tr("With --against: a move is worth a question only when it is also at "
+                        "least this percent of total assets (balance sheet) or of sales (income "
+                        "statement, cost of manufacturing)"))
+        ->type_name(Tr("PERCENT"))
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
-    command->add_option("--appdata", args->appData,
-                        "The application-data folder of the installation the page must stay "
-                        "out of");
+    command
+        ->add_option("--appdata", args->appData,
+                     Tr("The application-data folder of the installation the page must stay "
+                        "out of"))
+        ->type_name(Tr("FOLDER"));
     command->callback([args, &exitCode] { exitCode = Show(*args); });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Secret.h"
 #include "platform/StopRequest.h"
 #include "platform/TerminationSignals.h"
+#include "platform/Translation.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -43,13 +44,16 @@ int main(int argc, char** argv) {
     std::reverse(words.begin(), words.end());
     zr::cli::HidePasswordArgument(argc, argv);
 
-    CLI::App app{"zenomu-rendo-cli: the export of zenomu-rendo without a window"};
+    // One language for the whole run, chosen by the locale.
+    zr::UseLocaleLanguage();
+    CLI::App app{zr::Tr("zenomu-rendo-cli: the export of zenomu-rendo without a window")};
     app.require_subcommand(1);
     int exitCode = 0;
     zr::cli::AddSampleCommands(app, exitCode);
     zr::cli::AddExportCommands(app, exitCode);
     zr::cli::AddListCommands(app, exitCode);
     zr::cli::AddShowCommands(app, exitCode);
+    zr::cli::SpeakRunLanguage(app);
 
     try {
         app.name(argv[0]);

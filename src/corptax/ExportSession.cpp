@@ -2,6 +2,7 @@
 
 #include "data/install/DataKind.h"
 #include "platform/StopRequest.h"
+#include "platform/Translation.h"
 #include "platform/Version.h"
 
 namespace zr {
@@ -44,8 +45,8 @@ void ExportSession::LogOn(std::int32_t opCode, const std::string& password) {
         throw EExportSetupError(refusal);
     }
     if (!dm_->fnAccDefConnected(context_.SystemDef.ServerName, true)) {
-        throw EExportSetupError("the system database " + dm_->SysFileName() + " in " +
-                                context_.SystemDef.SysDir + " could not be opened");
+        throw EExportSetupError(Tr("the system database {1} in {2} could not be opened",
+                                   {dm_->SysFileName(), context_.SystemDef.SysDir}));
     }
     const TLogonTestResult result = dm_->LogonUserTest(opCode, password);
     if (const std::string refusal = LogonRefusal(result); !refusal.empty()) {
@@ -53,7 +54,7 @@ void ExportSession::LogOn(std::int32_t opCode, const std::string& password) {
     }
     loggedOn_ = true;
     if (!dm_->fnGetSysDef()) {
-        throw EExportSetupError("the operator's settings could not be read");
+        throw EExportSetupError(Tr("the operator's settings could not be read"));
     }
 }
 

@@ -116,7 +116,7 @@ std::optional<Message> ExportTargetRefusal(const fs::path& file, const AppContex
 
 void CheckExportTarget(const fs::path& file, const AppContext& context, WrittenFile kind) {
     if (const std::optional<Message> refusal = ExportTargetRefusal(file, context, kind)) {
-        throw EExportSetupError(refusal->Sentence(Language::English));
+        throw EExportSetupError(refusal->Text());
     }
 }
 

@@ -19,40 +19,28 @@ Message FailureMessage(const std::exception& error) {
     return Message(messages::kUnexpectedFailure, {error.what()});
 }
 
-std::string Message::Sentence(Language language) const {
-    if (language == Language::Japanese) {
-        return std::string(entry_->Japanese);
-    }
-    std::string text(entry_->Key);
-    for (std::size_t i = 0; i < arguments_.size(); ++i) {
-        const std::string place = "{" + std::to_string(i + 1) + "}";
-        if (const std::size_t at = text.find(place); at != std::string::npos) {
-            text.replace(at, place.size(), arguments_[i]);
-        }
-    }
-    return text;
+std::string Message::Sentence() const {
+    return FillPlaces(Tr(entry_->Key), arguments_);
 }
 
-std::string Message::Detail(Language language) const {
-    if (language == Language::English) {
-        return {};
-    }
+std::string Message::Detail() const {
+    const std::string sentence = Tr(entry_->Key);
     std::string detail;
-    for (const std::string& argument : arguments_) {
-        if (argument.empty()) {
+    for (std::size_t i = 0; i < arguments_.size(); ++i) {
+        if (arguments_[i].empty() || sentence.find(PlaceOf(i + 1)) != std::string::npos) {
             continue;
         }
         if (!detail.empty()) {
             detail += "\r";
         }
-        detail += argument;
+        detail += arguments_[i];
     }
     return detail;
 }
 
-std::string Message::Text(Language language) const {
-    const std::string detail = Detail(language);
-    return detail.empty() ? Sentence(language) : Sentence(language) + "\r" + detail;
+std::string Message::Text() const {
+    const std::string detail = Detail();
+    return detail.empty() ? Sentence() : Sentence() + "\r" + detail;
 }
 
 } // namespace zr

@@ -1,5 +1,7 @@
 #include "platform/StopRequest.h"
 
+#include "platform/Translation.h"
+
 #include <atomic>
 #include <mutex>
 
@@ -37,7 +39,7 @@ void ClearStopRequest() {
     stopRequested.store(false);
 }
 
-EStopRequested::EStopRequested() : std::runtime_error("the run was stopped before it ended") {}
+EStopRequested::EStopRequested() : std::runtime_error(Tr("the run was stopped before it ended")) {}
 
 ReleaseSection::ReleaseSection() {
     const std::lock_guard lock(releaseGate);

@@ -1,6 +1,6 @@
+#include "platform/TextTable.h"
 #include "review/ComparisonView.h"
 #include "review/StatementView.h"
-#include "review/TextView.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,6 @@
 #include "review/TextView.h"
 
+#include "platform/TextTable.h"
 #include "review/StatementView.h"
 
 #include <algorithm>
@@ -9,16 +10,6 @@ namespace {
 
 constexpr int kIndent = 2;
 constexpr int kNarrowest = 40;
-
-bool IsWide(char32_t c) {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
-           (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
-           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x2460 && c <= 0x24FF) ||
-           (c >= 0x1F300 && c <= 0x1F64F) || (c >= 0x20000 && c <= 0x3FFFD);
-}
 
 std::string Spaces(int count) {
     return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
@@ -36,9 +27,9 @@ public:
         if (figure.empty()) {
             out_ += left + '\n';
         } else if (leftWidth + 2 + figureWidth <= columns_) {
-            out_ += left + Spaces(columns_ - leftWidth - figureWidth) + figure + '\n';
+            out_ += left + Pad(figure, columns_ - leftWidth, Align::Right) + '\n';
         } else {
-            out_ += left + '\n' + Spaces(columns_ - figureWidth) + figure + '\n';
+            out_ += left + '\n' + Pad(figure, columns_, Align::Right) + '\n';
         }
     }
     // A caption followed by its text on the same line, or the text indented below it when both
@@ -76,21 +67,6 @@ void CheckLine(TextWriter& writer, const CheckResult& check) {
 }
 
 } // namespace
-
-int DisplayWidth(std::string_view text) {
-    int width = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
-        for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        width += IsWide(c) ? 2 : 1;
-        i += length;
-    }
-    return width;
-}
 
 std::string RenderText(const IntermediateFile& file, const std::vector<CheckResult>& checks,
                        int columns) {

@@ -19,8 +19,4 @@ std::string RenderText(const IntermediateFile& file, const std::vector<CheckResu
 // that does not print the statements.
 std::string RenderCheckSummary(const std::vector<CheckResult>& checks, int columns);
 
-// Columns a UTF-8 text takes on a terminal: two for East Asian wide and full-width characters,
-// one for the rest (half-width katakana included).
-int DisplayWidth(std::string_view text);
-
 } // namespace zr::review

@@ -147,8 +147,11 @@ fs::path CliTest::Share(const std::string& code) const {
 
 std::string CliTest::CommandLine(const std::vector<std::string>& words,
                                  const std::map<std::string, std::string>& env) const {
-    std::string line = "env -u ZENOMU_PASSWORD XDG_STATE_HOME=" + Quoted(StateHome()) +
-                       " ZENOMU_APPDATA=" + Quoted(AppData()) + " TEMP=" + Quoted(root_ / "out");
+    // English unless env asks for another language, whatever the test's own locale.
+    std::string line = "env -u ZENOMU_PASSWORD -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=C.UTF-8 "
+                       "XDG_STATE_HOME=" +
+                       Quoted(StateHome()) + " ZENOMU_APPDATA=" + Quoted(AppData()) +
+                       " TEMP=" + Quoted(root_ / "out");
     for (const auto& [key, value] : env) {
         line += " " + key + "=" + Quoted(value);
     }

@@ -9,7 +9,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The rows of the list's output: the tab-separated fields of every line after the heading.
+// The rows of the list's output for scripts (--tabs): the tab-separated fields of every line
+// after the heading.
 std::vector<std::vector<std::string>> Rows(const std::string& out) {
     std::vector<std::vector<std::string>> rows;
     std::istringstream lines(out);
@@ -38,7 +39,7 @@ std::vector<std::string> Column(const std::vector<std::vector<std::string>>& row
 using ListCommandTest = CliTest;
 
 TEST_F(ListCommandTest, OffersWhatTheWizardOffersUnlessAllAreAskedFor) {
-    const CliRun offered = Run({"list"});
+    const CliRun offered = Run({"list", "--tabs"});
     ASSERT_EQ(offered.exitCode, 0) << offered.err;
     EXPECT_EQ(offered.out.substr(0, offered.out.find('\n')),
               "No\tCode\tName\tYear\tPeriod\tVersion\tFolder\tShared\tStatus");
@@ -49,12 +50,14 @@ TEST_F(ListCommandTest, OffersWhatTheWizardOffersUnlessAllAreAskedFor) {
                                                  "2018/04/01 ～ 2019/03/31", "9.3.0",
                                                  DataSet("0006").string(), "shared", "ok"}));
 
-    const CliRun all = Run({"list", "--all", "--operator", "11"}, {{"ZENOMU_PASSWORD", "demo"}});
+    const CliRun all =
+        Run({"list", "--tabs", "--all", "--operator", "11"}, {{"ZENOMU_PASSWORD", "demo"}});
     ASSERT_EQ(all.exitCode, 0) << all.err;
     EXPECT_EQ(Column(Rows(all.out), 0),
               (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
 
-    const CliRun refused = Run({"list", "--operator", "11"}, {{"ZENOMU_PASSWORD", "wrong"}});
+    const CliRun refused =
+        Run({"list", "--tabs", "--operator", "11"}, {{"ZENOMU_PASSWORD", "wrong"}});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.err.find("コードまたはパスワードが違います。"), std::string::npos);
 }
@@ -74,7 +77,7 @@ TEST_F(ListCommandTest, ExportOfASharedDataSetReceivesItAndSendsItBack) {
         const TDataInfomationRec share = ReadDataInfoFile(Share("0006") / "qdacc.ini");
         EXPECT_EQ(share.STATUS, kDataStatusClosed);
         EXPECT_EQ(share.SHARE_STATUS, kShareStatusNotTaken);
-        EXPECT_EQ(Rows(Run({"list"}).out).at(3).at(7), "shared");
+        EXPECT_EQ(Rows(Run({"list", "--tabs"}).out).at(3).at(7), "shared");
     }
 }
 
@@ -98,7 +101,7 @@ TEST_F(ListCommandTest, ShowsNamesHarmlesslyAndSaysWhenADataSetIsMissing) {
                   "UPDATE DATALIST SET ENTTEXT='A' || ASCII_CHAR(27) || '[2J' || ASCII_CHAR(13) || "
                   "'B' || ASCII_CHAR(9) || 'C' WHERE REC=2");
     fs::remove(DataSet("0003") / "qdacc.fdb");
-    const CliRun run = Run({"list"});
+    const CliRun run = Run({"list", "--tabs"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(run.out.find('\r'), std::string::npos);

@@ -47,9 +47,9 @@ protected:
     }
     fs::path SystemDatabase() const { return DataSet("0001").parent_path() / "qdaccdef.fdb"; }
 
-    // The data list's row of a data set as `list` prints it.
+    // The data list's row of a data set as `list --tabs` prints it for scripts.
     std::string ListRow(const std::string& code) {
-        const CliRun list = Run({"list", "--all"});
+        const CliRun list = Run({"list", "--all", "--tabs"});
         const std::size_t at = list.out.find("\t" + code + "\t");
         return at == std::string::npos ? "" : list.out.substr(at, list.out.find('\n', at) - at);
     }

@@ -2,6 +2,7 @@
 
 #include "corptax/ExportSession.h"
 #include "support/FileBytes.h"
+#include "support/JapaneseTexts.h"
 #include "support/TestFolder.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ protected:
         if (!refusal) {
             return std::nullopt;
         }
-        return refusal->Sentence(Language::English);
+        return refusal->Sentence();
     }
 
     TestFolder folder;
@@ -116,6 +117,7 @@ TEST_F(ExportTargetTest, RefusesWhatIsNoFileOfItsOwnWithASentenceNamingIt) {
 // The wizard reads every refusal in Japanese: a sentence without the system's words, and the
 // file it is about on a line of its own.
 TEST_F(ExportTargetTest, ReadInJapaneseARefusalIsASentenceWithTheFileAsItsDetail) {
+    const JapaneseTexts japanese;
     WriteBytes(Out("notes.txt"), "a letter");
     const fs::path dataSet = context.SystemDef.DataPath;
     for (const fs::path& file : {Out("missing") / "f.xml", Out("notes.txt"), dataSet / "qdacc.fdb",
@@ -123,14 +125,14 @@ TEST_F(ExportTargetTest, ReadInJapaneseARefusalIsASentenceWithTheFileAsItsDetail
         SCOPED_TRACE(file);
         const std::optional<Message> refusal = ExportTargetRefusal(file, context);
         ASSERT_TRUE(refusal.has_value());
-        const std::string sentence = refusal->Sentence(Language::Japanese);
+        const std::string sentence = refusal->Sentence();
         EXPECT_TRUE(std::none_of(sentence.begin(), sentence.end(), [](char c) {
             return std::isalpha(static_cast<unsigned char>(c));
         })) << sentence;
         EXPECT_TRUE(sentence.ends_with("。")) << sentence;
-        const std::string detail = refusal->Detail(Language::Japanese);
+        const std::string detail = refusal->Detail();
         EXPECT_NE(detail.find(file.parent_path().string()), std::string::npos) << detail;
-        EXPECT_EQ(refusal->Text(Language::Japanese), sentence + "\r" + detail);
+        EXPECT_EQ(refusal->Text(), sentence + "\r" + detail);
     }
 }
 
@@ -184,7 +186,7 @@ TEST(ExportTargetOrdinaryUser, RefusesFilesThisUserMayNotWriteOrDoesNotOwn) {
             SCOPED_TRACE(c.file);
             std::optional<std::string> refusal;
             if (const auto message = ExportTargetRefusal(folder / c.file, context)) {
-                refusal = message->Sentence(Language::English);
+                refusal = message->Sentence();
             }
             if (c.says == nullptr) {
                 EXPECT_EQ(refusal, std::nullopt);

@@ -127,8 +127,7 @@ private slots:
         ModalAnswerer answers;
         BoxSeen seen;
         answers.Then(Look(seen, QStringLiteral("message-") + name));
-        Ui().ShowMessageWithDetail(message->Sentence(Language::Japanese),
-                                   message->Detail(Language::Japanese), "中間ﾌｧｲﾙの指定",
+        Ui().ShowMessageWithDetail(message->Sentence(), message->Detail(), "中間ﾌｧｲﾙの指定",
                                    MessageIcon::Warning, MessageButtons::Ok);
         QVERIFY(answers.AllAnswered());
         QVERIFY2(!HasLatinLetter(seen.text), qPrintable(seen.text));

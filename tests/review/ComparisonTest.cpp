@@ -1,8 +1,8 @@
 #include "review/Comparison.h"
 
 #include "GoldenCopy.h"
+#include "platform/TextTable.h"
 #include "review/ComparisonView.h"
-#include "review/TextView.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -165,7 +165,7 @@ TEST(Comparison, TextListsTheFlaggedLinesFirstAndAlignsItsColumns) {
     EXPECT_TRUE(at("      前払費用 ")->ends_with("+25.0%"));
     for (const std::string& line : lines) {
         if (line.ends_with("%") || line.ends_with("―")) {
-            EXPECT_EQ(review::DisplayWidth(line), 90) << line;
+            EXPECT_EQ(DisplayWidth(line), 90) << line;
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "GoldenCopy.h"
+#include "platform/TextTable.h"
 #include "review/ComparisonView.h"
 #include "review/HtmlView.h"
 #include "review/StatementView.h"
@@ -28,14 +29,6 @@ TEST(View, FormatsAmountsWithThousandsSeparators) {
                                                          {INT64_MIN, "-9,223,372,036,854,775,808"}};
     for (const auto& [amount, text] : cases) {
         EXPECT_EQ(review::FormatYen(amount), text) << amount;
-    }
-}
-
-TEST(View, CountsWideCharactersTwice) {
-    const std::pair<const char*, int> cases[] = {
-        {"abc", 3}, {"流動資産", 8}, {"ｶﾌﾞｼｷ", 5}, {"研究開発費～試作①", 18}, {"（製）", 6}};
-    for (const auto& [text, width] : cases) {
-        EXPECT_EQ(review::DisplayWidth(text), width) << text;
     }
 }
 
@@ -77,7 +70,7 @@ TEST(View, TextIndentsByGroupAndAlignsAmountsAtTheRightEdge) {
     for (const std::string& text : lines) {
         inNotes = text == "個別注記表" || (inNotes && text != "検算");
         if (!inNotes && std::regex_match(text, figureAtTheEnd)) {
-            EXPECT_EQ(review::DisplayWidth(text), 72) << text;
+            EXPECT_EQ(DisplayWidth(text), 72) << text;
         }
     }
     EXPECT_EQ(lines.back(), review::ChecksSummary(review::CheckStatements(file)));

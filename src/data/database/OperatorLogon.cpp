@@ -78,7 +78,7 @@ std::vector<std::string> SystemConnectFailureLines(EnvKind kind, std::int64_t er
                                                    int sqlCode, const std::string& message) {
     if (errorCode == fb::codes::kNoAnswer) {
         std::vector<std::string> lines{kConnectFailed,
-                                       std::string(messages::kServerDidNotAnswer.Japanese)};
+                                       Message(messages::kServerDidNotAnswer).Sentence()};
         lines.insert(lines.end(), std::begin(kServerReasons), std::end(kServerReasons));
         return lines;
     }

@@ -2,6 +2,7 @@
 
 #include "gui/controls/TxAnimeProgressDialog.h"
 #include "gui/dialogs/TDataStateBox.h"
+#include "platform/Translation.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -111,8 +112,11 @@ QString MessageText(const std::string& text) {
     return shown;
 }
 
+// The wizard speaks Japanese whatever the locale: Qt's own dialogs, and the program's texts
+// from the message catalogue.
 QtUi::QtUi() {
     LoadQtJapanese();
+    UseJapanese();
 }
 
 QtUi::~QtUi() = default;

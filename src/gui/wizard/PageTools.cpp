@@ -16,8 +16,7 @@ MessageAnswer Say(WizardForm& form, const std::string& text, MessageIcon icon,
 
 MessageAnswer Say(WizardForm& form, const Message& message, MessageIcon icon,
                   MessageButtons buttons) {
-    return Ui().ShowMessageWithDetail(message.Sentence(Language::Japanese),
-                                      message.Detail(Language::Japanese),
+    return Ui().ShowMessageWithDetail(message.Sentence(), message.Detail(),
                                       form.ExportObject().Caption, icon, buttons);
 }
 

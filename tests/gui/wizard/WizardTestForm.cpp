@@ -5,6 +5,7 @@
 #include "gui/controls/TxWizard.h"
 #include "gui/wizard/Page2DataChoice.h"
 #include "gui/wizard/Page4FileName.h"
+#include "platform/Translation.h"
 #include "support/MasterInstallation.h"
 
 #include <QFrame>
@@ -38,6 +39,8 @@ int GoldenJournalLines() {
 } // namespace
 
 WizardTestForm::WizardTestForm(bool hasHost) : hasHost_(hasHost) {
+    // As the wizard's own port does: its texts are Japanese whatever the locale.
+    UseJapanese();
     InstallUi(&ui);
     const fs::path appData = folder_.Path() / "appdata";
     dataRoot_ = CopyAppData(MasterInstallation("wizard", GoldenJournalLines()), appData);
