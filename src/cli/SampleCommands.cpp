@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "platform/SystemPaths.h"
+#include "sample/ClientDataSets.h"
 #include "sample/SampleInstallation.h"
 
 #include <CLI/CLI.hpp>
@@ -71,6 +72,9 @@ int RunSampleCreate(SampleCreateArgs& args) {
         setenv("ZENOMU_APPDATA", std::filesystem::absolute(args.appData).c_str(), 1);
     }
     args.options.appDataDir = CommonAppDataDir();
+    args.options.clientMade = [](const std::string& code, int made, int count) {
+        std::cerr << "client " << made << "/" << count << " made (" << code << ")\n";
+    };
     try {
         Report(sample::CreateSampleInstallation(args.options));
         return 0;
@@ -86,7 +90,9 @@ void AddSampleCommands(CLI::App& app, int& exitCode) {
     CLI::App* sample = app.add_subcommand("sample", "The demo accounting installation");
     sample->require_subcommand(1);
     CLI::App* create = sample->add_subcommand(
-        "create", "Create the demo installation: system database, five data sets, settings");
+        "create",
+        "Create the demo installation: system database, its data sets (and --clients more), "
+        "settings");
 
     auto args = std::make_shared<SampleCreateArgs>();
     create->add_option("--appdata", args->appData,
@@ -97,6 +103,12 @@ void AddSampleCommands(CLI::App& app, int& exitCode) {
                      "Journal lines of the main corporation")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     create->add_option("--seed", args->options.seed, "Seed of the generated data");
+    create
+        ->add_option("--clients", args->options.clients,
+                     "More client data sets beside the demo's own: corporations and medical "
+                     "corporations of different sizes, year ends and tax methods, some on the "
+                     "share")
+        ->check(CLI::Range(0, sample::kMaxClients));
     create->add_flag("--force", args->options.force, "Replace an existing installation");
     create->callback([args, &exitCode] { exitCode = RunSampleCreate(*args); });
 }
