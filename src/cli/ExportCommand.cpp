@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace zr::cli {
 namespace {
@@ -47,7 +48,13 @@ struct ExportArgs {
     bool all = false;
     std::string outDir;
     bool json = false;
+    // Data sets of --all exported side by side (default: one per processor).
+    std::optional<int> jobs;
 };
+
+int DefaultJobs() {
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
 
 std::string Lines(std::string text) {
     std::replace(text.begin(), text.end(), '\r', '\n');
@@ -163,7 +170,8 @@ int ExportAllDataSets(ExportArgs& args, AppContext& context) {
     ExportSession session(context);
     LogOnForExport(session, *args.opCode, password.Text());
     password = SecretText();
-    const std::vector<BatchRow> rows = ExportAll(session, outDir, args.choices, std::cerr);
+    const std::vector<BatchRow> rows =
+        ExportAll(session, outDir, args.choices, args.jobs.value_or(DefaultJobs()), std::cerr);
     if (args.json) {
         PrintBatchJson(rows, std::cout);
     } else {
@@ -183,6 +191,9 @@ int RunExportCommand(ExportArgs& args) {
     }
     if (args.json && !args.all) {
         return Fail("--json goes with --all");
+    }
+    if (args.jobs && !args.all) {
+        return Fail("--jobs goes with --all");
     }
     const ExportChoices& choices = args.choices;
     if (choices.from && choices.to && *choices.from > *choices.to) {
@@ -222,6 +233,11 @@ void AddExportCommands(CLI::App& app, int& exitCode) {
                         "Folder for the files of --all (made when missing; a file there is "
                         "replaced only by a completely written new one)");
     command->add_flag("--json", args->json, "With --all: the results as JSON, not as a table");
+    command
+        ->add_option("--jobs", args->jobs,
+                     "With --all: data sets exported side by side (default: the number of "
+                     "processors)")
+        ->check(CLI::Range(1, 64));
     command->add_option("--appdata", args->appData,
                         "Application-data folder (default: $ZENOMU_APPDATA, else "
                         "$XDG_DATA_HOME, else ~/.local/share)");
