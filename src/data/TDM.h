@@ -101,8 +101,9 @@ public:
     void CloseSystem();
     // Whether a data set has been named since the last close (what a reconnect reopens).
     bool HasDataParams() const { return dataParams_; }
-    // Starts counting the journal of the open data set in folder beside the work that follows;
-    // TakeJournalCount waits for it (empty when no count of that folder ran or it failed).
+    // Starts counting the journal of the open data set in folder beside the work that follows,
+    // unless the data set keeps the count itself (then read at the closing); TakeJournalCount
+    // waits for it (empty when no count of that folder ran or it failed).
     // StopJournalCount waits for a running count and forgets it: the data set is then free
     // of the count's own attachment.
     void StartJournalCount(const std::string& folder);
