@@ -7,9 +7,18 @@
 #include "platform/UiPort.h"
 
 #include <iostream>
+#include <mutex>
 
 namespace zr::cli {
 namespace {
+
+// One receive or give-back at a time in this process, whichever data sets the workers of a
+// batch hold: both write the share catalogue of the system database, whose new rows are
+// numbered from its highest.
+std::mutex& SharedDataSteps() {
+    static std::mutex steps;
+    return steps;
+}
 
 // Sends a received data set back once the run ends, on every path, after its closing: a
 // stopped run too.
@@ -19,6 +28,7 @@ struct GiveBackAtEnd {
     ~GiveBackAtEnd() {
         const ReleaseSection releasing;
         session.CloseDataSet();
+        const std::lock_guard oneAtATime(SharedDataSteps());
         if (shared.GiveBack() != kShareDone) {
             std::cerr << "export: the data set stays held here; it was not sent back to the "
                          "shared server\n";
@@ -54,7 +64,10 @@ int ExportDataSet(ExportSession& session, TSharedDataUse& shared, const std::str
             giveBack.emplace(session, shared);
         }
         std::string savedDataPath = dataPath;
-        if (shared.PrepareForUse(savedDataPath) != kShareDone) {
+        std::unique_lock oneAtATime(SharedDataSteps());
+        const int received = shared.PrepareForUse(savedDataPath);
+        oneAtATime.unlock();
+        if (received != kShareDone) {
             ThrowIfStopRequested();
             throw EExportSetupError("the data set could not be received from the shared server");
         }
