@@ -228,16 +228,18 @@ public:
             rows.push_back(RowOf(entry));
             if (MatchesJyoken(entry, offered)) {
                 planned_.insert(outDirReached_ / rows.back().File.filename());
-                plan.push_back({&entry, i, {}});
+                plan.push_back({&entry, i, {}, {}});
             } else {
                 rows.back().Outcome = BatchOutcome::NotOffered;
                 rows.back().Reason = NotOfferedReason(entry, offered, requiredVersion_);
             }
         }
         const std::string total = std::to_string(plan.size());
+        // The names are claimed in the list's order, whichever worker gets to a data set first.
         for (std::size_t n = 0; n < plan.size(); ++n) {
             plan[n].counter = "[" + std::to_string(n + 1) + "/" + total + "] " +
                               Printable(rows[plan[n].row].Code);
+            plan[n].linkRefusal = LinkRefusal(rows[plan[n].row]);
         }
 
         const std::size_t workers = std::min<std::size_t>(std::max(jobs, 1), plan.size());
@@ -259,6 +261,7 @@ private:
         const TDataSentakuRec* entry = nullptr;
         std::size_t row = 0;
         std::string counter; // "[2/5] 0002"
+        std::string linkRefusal;
     };
 
     // Each worker takes the next data set of the list until none is left; the rows stay in the
@@ -298,7 +301,7 @@ private:
             return;
         }
         Tell(progress, planned.counter + ' ' + Printable(row.Company));
-        Export(*planned.entry, row, lane);
+        Export(*planned.entry, planned.linkRefusal, row, lane);
         Tell(progress, planned.counter + ": " + OutcomeWord(row.Outcome) +
                            (row.Reason.empty() ? "" : ": " + Printable(row.Reason)));
     }
@@ -325,8 +328,8 @@ private:
     }
 
     // Why row's file name cannot take its data set's file, when a link there leads out of the
-    // folder or onto a file this batch writes or wrote for another data set; empty otherwise.
-    // The file a name reaches is claimed for the row.
+    // folder or onto a file this batch writes for another data set; empty otherwise. The file a
+    // name reaches is claimed for the row.
     std::string LinkRefusal(const BatchRow& row) {
         fs::path reached;
         try {
@@ -340,7 +343,6 @@ private:
                    reached.string();
         }
         const fs::path own = outDirReached_ / row.File.filename();
-        const std::lock_guard lock(claiming_);
         if ((link && reached != own && planned_.count(reached) != 0) ||
             !claimed_.insert(reached).second) {
             return "the file name is a link to the file of another data set of this run, " +
@@ -349,12 +351,13 @@ private:
         return {};
     }
 
-    void Export(const TDataSentakuRec& entry, BatchRow& row, const Lane& lane) {
+    void Export(const TDataSentakuRec& entry, const std::string& linkRefusal, BatchRow& row,
+                const Lane& lane) {
         AppContext& context = lane.session.Dm().Context();
         context.SystemDef.DataPath = entry.LocalPath;
-        if (const std::string refusal = LinkRefusal(row); !refusal.empty()) {
+        if (!linkRefusal.empty()) {
             row.Outcome = BatchOutcome::Refused;
-            row.Reason = refusal;
+            row.Reason = linkRefusal;
             return;
         }
         if (const auto refusal = ExportTargetRefusal(row.File, context)) {
@@ -418,7 +421,6 @@ private:
     fs::path outDirReached_ = fs::weakly_canonical(outDir_);
     std::set<fs::path> planned_;
     std::set<fs::path> claimed_;
-    std::mutex claiming_;
     // One line or message at a time on the terminal.
     std::mutex showing_;
 };
