@@ -4,7 +4,6 @@
 #include "corptax/ExportTarget.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "data/DataSentakuJyoken.h"
-#include "data/DataValidation.h"
 #include "data/DbErrorReport.h"
 #include "data/SharedDataUse.h"
 #include "export/Cp932XmlEncoding.h"
@@ -167,11 +166,7 @@ public:
         context_.SystemDef.WorkDir = workDir_.string();
         TDM& dm = session_.Dm();
         dm.IBDatabaseDEF.Share(run.Dm().IBDatabaseDEF);
-        dm.DataCheckHook =
-            run.Dm().DataCheckHook
-                ? [&dm](const std::string& server, const std::string& checked,
-                        bool quiet) { return HostDataCheck(dm, server, checked, quiet); }
-                : TDataCheckHook{};
+        UseHostDataCheck(dm);
         dm.LoadEraTable();
     }
     ~Worker() {
@@ -183,7 +178,6 @@ public:
     Worker& operator=(const Worker&) = delete;
 
     Lane GetLane() { return {session_, shared_, recorder_}; }
-    MessageRecorder& Recorder() { return recorder_; }
 
 private:
     static fs::path MakeWorkDir(const TSystemDef& def) {
@@ -282,7 +276,16 @@ private:
                 const ThreadUi port(lane.recorder);
                 for (std::size_t n = next++; n < plan.size(); n = next++) {
                     lane.recorder.Lead(plan[n].counter + ": ");
-                    ExportPlanned(plan[n], rows[plan[n].row], lane, progress);
+                    BatchRow& row = rows[plan[n].row];
+                    try {
+                        ExportPlanned(plan[n], row, lane, progress);
+                    } catch (const std::exception& error) {
+                        // What one data set's step outside its export throws (a file name
+                        // that cannot be looked at) fails that data set, as it would fail the
+                        // run one by one, but leaves the other workers alone.
+                        row.Outcome = BatchOutcome::Failed;
+                        row.Reason = OneLine(error.what());
+                    }
                 }
             });
         }

@@ -38,12 +38,15 @@ struct GiveBackAtEnd {
 
 } // namespace
 
-void LogOnForExport(ExportSession& session, std::int32_t opCode, const std::string& password) {
-    session.LogOn(opCode, password);
-    TDM& dm = session.Dm();
+void UseHostDataCheck(TDM& dm) {
     dm.DataCheckHook = [&dm](const std::string& server, const std::string& checked, bool quiet) {
         return HostDataCheck(dm, server, checked, quiet);
     };
+}
+
+void LogOnForExport(ExportSession& session, std::int32_t opCode, const std::string& password) {
+    session.LogOn(opCode, password);
+    UseHostDataCheck(session.Dm());
 }
 
 int ExportDataSet(ExportSession& session, TSharedDataUse& shared, const std::string& dataPath,
