@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The export command end to end on data set 0001 of the 1,000,000-line demo installation
-# against the bare closing trial balance "SELECT * FROM SP_SISANHYO_KESSAN(0,-1)" run by isql-fb
-# on the same database, both timed as whole processes, turn about, in one run.
+# The export command end to end on data set 0001 of the demo installation against the bare
+# closing trial balance "SELECT * FROM SP_SISANHYO_KESSAN(0,-1)" run by isql-fb on the same
+# database, both timed as whole processes (wall and CPU time), turn about, in one run, on
+# journals of 10,000, 100,000 and 1,000,000 lines ($ZR_BENCH_LINES), so that the export's cost
+# is seen to grow with the journal as the procedure's does.
 #   bench/export_bench.sh [folder of zenomu-rendo-cli]    (default: build/bin)
 # Two ways of working are measured:
 #   stand-alone    both processes open the file through the embedded engine, so each process's
@@ -9,15 +11,14 @@
 #   client/server  both go through the Firebird server on the loopback address
 #                  (scripts/firebird-server.sh start); a process's memory is its own. Skipped
 #                  when no server listens.
-# The installation is made once in $ZR_BENCH_DATA (default: <temp>/zr-bench-1m) and kept, as
-# acclib_db_bench does. Targets: export / procedure at most 1.10, peak memory under 64 MB.
+# Each installation is made once in $ZR_BENCH_DATA-<lines> (default: <temp>/zr-bench-<lines>;
+# the 1,000,000-line one is <temp>/zr-bench-1m, as acclib_db_bench has it) and kept. Runs
+# (pairs) from $ZR_BENCH_RUNS (default 7). Targets on 1,000,000 lines: export / procedure at
+# most 1.03 in wall time and 1.08 in CPU time; peak memory under 64 MB.
 set -euo pipefail
 
 bin=${1:-build/bin}
-runs=${ZR_BENCH_RUNS:-5}
-journal_lines=1000000
-folder=${ZR_BENCH_DATA:-${TMPDIR:-/tmp}/zr-bench-1m}
-marker="$folder/ready-$journal_lines"
+runs=${ZR_BENCH_RUNS:-7}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,63 +26,79 @@ trap 'rm -rf "$work"' EXIT
 export FIREBIRD_LOCK="$work/lock" TEMP="$work"
 mkdir -p "$FIREBIRD_LOCK"
 
-if [[ ! -f "$marker" ]]; then
-    echo "Making the demo installation with $journal_lines journal lines in $folder ..." >&2
-    "$bin/zenomu-rendo-cli" sample create --appdata "$folder" --journal-lines "$journal_lines" \
-        --seed 1 --force >/dev/null
-    echo "tavrel/quendazaimu" >"$marker"
-fi
-data_set="$folder/$(cat "$marker")/data/0001"
-
 echo "SELECT * FROM SP_SISANHYO_KESSAN(0,-1);" >"$work/procedure.sql"
 
-# Prints "seconds peak-kilobytes" of one whole process.
+# Prints "wall-seconds cpu-seconds peak-kilobytes" of one whole process.
 timed() {
-    /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null
-    cat "$work/time"
+    /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >/dev/null
+    awk '{ printf "%s %.2f %s\n", $1, $2 + $3, $4 }' "$work/time"
 }
 
-# bench MODE EXPORT-ARGS... -- ISQL-DATABASE ISQL-ARGS...
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# bench LABEL EXPORT-ARGS... -- ISQL-ARGS...
 bench() {
-    local mode=$1 export_args=() isql_args=()
+    local label=$1 export_args=() isql_args=()
     shift
     while [[ $1 != -- ]]; do export_args+=("$1"); shift; done
     shift
     isql_args=("$@")
     : >"$work/runs"
     for run in $(seq "$runs"); do
-        read -r export_s export_kb < <(timed "$bin/zenomu-rendo-cli" export --appdata "$folder" \
-            --out "$work/export.xml" --operator 11 "${export_args[@]}")
-        read -r isql_s isql_kb < <(timed isql-fb -q -ch SJIS_0208 -i "$work/procedure.sql" \
-            "${isql_args[@]}")
-        echo "$mode run $run: export $export_s s, $export_kb KB peak;" \
-            "isql-fb $isql_s s, $isql_kb KB peak"
-        echo "$export_s $export_kb $isql_s $isql_kb" >>"$work/runs"
+        read -r export_s export_cpu export_kb < <(timed "$bin/zenomu-rendo-cli" export \
+            --appdata "$folder" --out "$work/export.xml" --operator 11 "${export_args[@]}")
+        read -r isql_s isql_cpu isql_kb < <(timed isql-fb -q -ch SJIS_0208 \
+            -i "$work/procedure.sql" "${isql_args[@]}")
+        echo "$label run $run: export $export_s s wall, $export_cpu s CPU, $export_kb KB peak;" \
+            "isql-fb $isql_s s wall, $isql_cpu s CPU, $isql_kb KB peak"
+        echo "$export_s $export_cpu $export_kb $isql_s $isql_cpu $isql_kb" >>"$work/runs"
     done
-    median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-    local e i m im
-    e=$(cut -d' ' -f1 "$work/runs" | median)
-    i=$(cut -d' ' -f3 "$work/runs" | median)
-    m=$(cut -d' ' -f2 "$work/runs" | sort -n | tail -1)
-    im=$(cut -d' ' -f4 "$work/runs" | sort -n | tail -1)
-    awk -v mode="$mode" -v e="$e" -v i="$i" -v m="$m" -v im="$im" 'BEGIN {
-        printf "%s: median export %.2f s, median isql-fb %.2f s, ratio %.3f (target <= 1.10)\n",
-            mode, e, i, e / i
-        printf "%s: export peak memory %.1f MB (target < 64 MB); isql-fb alone %.1f MB\n",
-            mode, m / 1024, im / 1024
+    local ew ec em iw ic im
+    ew=$(cut -d' ' -f1 "$work/runs" | median)
+    ec=$(cut -d' ' -f2 "$work/runs" | median)
+    em=$(cut -d' ' -f3 "$work/runs" | sort -n | tail -1)
+    iw=$(cut -d' ' -f4 "$work/runs" | median)
+    ic=$(cut -d' ' -f5 "$work/runs" | median)
+    im=$(cut -d' ' -f6 "$work/runs" | sort -n | tail -1)
+    awk -v l="$label" -v ew="$ew" -v ec="$ec" -v em="$em" -v iw="$iw" -v ic="$ic" -v im="$im" '
+    BEGIN {
+        printf "%s: median export %.2f s wall, %.2f s CPU; isql-fb %.2f s wall, %.2f s CPU\n",
+            l, ew, ec, iw, ic
+        printf "%s: ratio wall %.3f, CPU %.3f; export peak memory %.1f MB, isql-fb %.1f MB\n",
+            l, ew / iw, ec / ic, em / 1024, im / 1024
     }'
 }
 
 export ZENOMU_PASSWORD=demo
-bench stand-alone --data "$data_set" -- -u SYSDBA "$data_set/qdacc.fdb"
-
+server=no
 if ss -ltn 2>/dev/null | grep -q '127.0.0.1:3050 '; then
-    # The server runs as its own user: it must reach the installation's files.
-    chmod -R go+rwX "$folder"
-    # "localhost": the program opens the files of "127.0.0.1" directly, as this machine's.
-    ISC_USER=${ZR_DB_USER:-QUENDA} ISC_PASSWORD=${ZR_DB_PASSWORD:-lomvat} \
-        bench client/server --data "$data_set" --server localhost -- "localhost:$data_set/qdacc.fdb"
-else
-    echo "client/server: skipped, no Firebird server on 127.0.0.1:3050" \
-        "(scripts/firebird-server.sh start)"
+    server=yes
 fi
+for journal_lines in ${ZR_BENCH_LINES:-10000 100000 1000000}; do
+    if [[ $journal_lines == 1000000 ]]; then
+        folder=${ZR_BENCH_DATA:-${TMPDIR:-/tmp}/zr-bench}-1m
+    else
+        folder=${ZR_BENCH_DATA:-${TMPDIR:-/tmp}/zr-bench}-$journal_lines
+    fi
+    marker="$folder/ready-$journal_lines"
+    if [[ ! -f "$marker" ]]; then
+        echo "Making the demo installation with $journal_lines journal lines in $folder ..." >&2
+        "$bin/zenomu-rendo-cli" sample create --appdata "$folder" \
+            --journal-lines "$journal_lines" --seed 1 --force >/dev/null
+        echo "tavrel/quendazaimu" >"$marker"
+    fi
+    data_set="$folder/$(cat "$marker")/data/0001"
+
+    bench "stand-alone, $journal_lines lines" --data "$data_set" -- -u SYSDBA "$data_set/qdacc.fdb"
+    if [[ $server == yes ]]; then
+        # The server runs as its own user: it must reach the installation's files.
+        chmod -R go+rwX "$folder"
+        # "localhost": the program opens the files of "127.0.0.1" directly, as this machine's.
+        ISC_USER=${ZR_DB_USER:-QUENDA} ISC_PASSWORD=${ZR_DB_PASSWORD:-lomvat} \
+            bench "client/server, $journal_lines lines" --data "$data_set" --server localhost \
+            -- "localhost:$data_set/qdacc.fdb"
+    else
+        echo "client/server: skipped, no Firebird server on 127.0.0.1:3050" \
+            "(scripts/firebird-server.sh start)"
+    fi
+done

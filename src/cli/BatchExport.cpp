@@ -6,6 +6,7 @@
 #include "data/errors/DbErrorReport.h"
 #include "data/selection/DataSentakuJyoken.h"
 #include "data/shared/SharedDataUse.h"
+#include "export/Cp932XmlEncoding.h"
 #include "export/ExportRun.h"
 #include "platform/FileReplace.h"
 #include "platform/StopRequest.h"
@@ -14,7 +15,12 @@
 #include "review/IntermediateFile.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <stdlib.h>
+#include <thread>
 #include <utility>
 
 namespace zr::cli {
@@ -27,12 +33,13 @@ namespace fs = std::filesystem;
 constexpr std::size_t kCompanyNameBytes = 150;
 constexpr const char* kTotalAssetsCheck = "BalanceSheet/Assets";
 
-// Passes everything on to the port it replaces and keeps the last message the export showed:
-// the reason of a data set that was not written. It is the process's port while it lives.
+// Passes everything on to the port shown and keeps the last message the export showed: the
+// reason of a data set that was not written. The thread that works on the data set tells its
+// messages through it (ThreadUi). Beside other workers a message is shown whole under the
+// lock and led by the data set it is about.
 class MessageRecorder final : public UiPort {
 public:
-    explicit MessageRecorder(UiPort& shown) : shown_(shown) { InstallUi(this); }
-    ~MessageRecorder() override { InstallUi(&shown_); }
+    MessageRecorder(UiPort& shown, std::mutex& showing) : shown_(shown), showing_(showing) {}
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
@@ -41,18 +48,33 @@ public:
         if (icon != MessageIcon::Question) {
             last_ = text;
         }
-        return shown_.ShowMessage(text, caption, icon, buttons);
+        const std::lock_guard lock(showing_);
+        return shown_.ShowMessage(lead_ + text, caption, icon, buttons);
     }
     void ShowDataState(const std::string& text, const std::vector<std::string>& lines) override {
         last_ = text;
-        shown_.ShowDataState(text, lines);
+        const std::lock_guard lock(showing_);
+        shown_.ShowDataState(lead_ + text, lines);
     }
     void OpenProgress(const std::string& caption, const std::string& text) override {
-        shown_.OpenProgress(caption, text);
+        const std::lock_guard lock(showing_);
+        shown_.OpenProgress(caption, lead_ + text);
     }
-    void SetProgressText(const std::string& text) override { shown_.SetProgressText(text); }
-    void CloseProgress() override { shown_.CloseProgress(); }
-    void SetBusyCursor(bool busy) override { shown_.SetBusyCursor(busy); }
+    void SetProgressText(const std::string& text) override {
+        const std::lock_guard lock(showing_);
+        shown_.SetProgressText(lead_ + text);
+    }
+    void CloseProgress() override {
+        const std::lock_guard lock(showing_);
+        shown_.CloseProgress();
+    }
+    void SetBusyCursor(bool busy) override {
+        const std::lock_guard lock(showing_);
+        shown_.SetBusyCursor(busy);
+    }
+
+    // What leads every message from now on: the data set under way, when others run beside it.
+    void Lead(std::string lead) { lead_ = std::move(lead); }
 
     // The last message since the last call, or fallback when there was none.
     std::string Take(const std::string& fallback) {
@@ -62,6 +84,8 @@ public:
 
 private:
     UiPort& shown_;
+    std::mutex& showing_;
+    std::string lead_;
     std::string last_;
 };
 
@@ -123,6 +147,58 @@ void ReadBack(BatchRow& row) {
     }
 }
 
+// What one data set is exported with: a session of the run's operator, its shared-data steps
+// and the port its messages go through.
+struct Lane {
+    ExportSession& session;
+    TSharedDataUse& shared;
+    MessageRecorder& recorder;
+};
+
+// A worker of a batch that exports several data sets side by side: a session of its own on the
+// run's logon, its own data-set attachment and the run's system-database attachment, and its
+// own work folder, since the work copy of the wizard's settings (and what the settings store
+// writes beside it) is one file per folder.
+class Worker {
+public:
+    Worker(ExportSession& run, UiPort& shown, std::mutex& showing)
+        : context_(run.Dm().Context()), workDir_(MakeWorkDir(context_.SystemDef)),
+          session_(context_), shared_(session_.Dm()), recorder_(shown, showing) {
+        context_.SystemDef.WorkDir = workDir_.string();
+        TDM& dm = session_.Dm();
+        dm.IBDatabaseDEF.Share(run.Dm().IBDatabaseDEF);
+        UseHostDataCheck(dm);
+        dm.LoadEraTable();
+    }
+    ~Worker() {
+        session_.Release();
+        std::error_code ignored;
+        fs::remove_all(workDir_, ignored);
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    Lane GetLane() { return {session_, shared_, recorder_}; }
+
+private:
+    static fs::path MakeWorkDir(const TSystemDef& def) {
+        std::string pattern =
+            (fs::path(def.WorkDir.empty() ? def.TempDir : def.WorkDir) / "zenomu-rendo-job-XXXXXX")
+                .string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw EExportSetupError(Tr("a work folder for the batch cannot be made in {1}",
+                                       {fs::path(pattern).parent_path().string()}));
+        }
+        return pattern;
+    }
+
+    AppContext context_;
+    fs::path workDir_;
+    ExportSession session_;
+    TSharedDataUse shared_;
+    MessageRecorder recorder_;
+};
+
 class BatchRun {
 public:
     BatchRun(ExportSession& session, const fs::path& outDir, const ExportChoices& choices)
@@ -130,7 +206,7 @@ public:
           outDir_(outDir), choices_(choices),
           requiredVersion_(THojinZeiDataExport(0, {}, context_.AppInfo).RequiredVersion) {}
 
-    std::vector<BatchRow> Run(std::ostream& progress) {
+    std::vector<BatchRow> Run(int jobs, std::ostream& progress) {
         TDataSentakuListCtl& list = shared_.List();
         list.SetDataPlace(context_.SystemDef.ServerDataPlace);
         if (!list.Execute()) {
@@ -139,45 +215,106 @@ public:
         // Receiving a shared data set reads the list anew.
         const std::vector<TDataSentakuRec> entries = list.Items();
         const TDataSentakuJyoken offered = ExportSelectionJyoken(requiredVersion_);
-        const auto total = std::count_if(entries.begin(), entries.end(), [&](const auto& entry) {
-            return MatchesJyoken(entry, offered);
-        });
 
-        MessageRecorder recorder(Ui());
         std::vector<BatchRow> rows;
-        for (const TDataSentakuRec& entry : entries) {
+        std::vector<Planned> plan;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const TDataSentakuRec& entry = entries[i];
             rows.push_back(RowOf(entry));
             if (MatchesJyoken(entry, offered)) {
                 planned_.insert(outDirReached_ / rows.back().File.filename());
-            }
-        }
-        int done = 0;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const TDataSentakuRec& entry = entries[i];
-            BatchRow& row = rows[i];
-            if (!MatchesJyoken(entry, offered)) {
-                row.Outcome = BatchOutcome::NotOffered;
-                row.Reason = NotOfferedReason(entry, offered, requiredVersion_);
-                continue;
-            }
-            const std::string counter = "[" + std::to_string(++done) + "/" + std::to_string(total) +
-                                        "] " + Printable(row.Code);
-            if (StopRequested()) {
-                row.Outcome = BatchOutcome::Stopped;
-                row.Reason = DbShutdownStarted() ? Tr("not tried: a database failure ended the run")
-                                                 : Tr("not tried: the run was stopped");
+                plan.push_back({&entry, i, {}, {}});
             } else {
-                progress << counter << ' ' << Printable(row.Company) << '\n' << std::flush;
-                Export(entry, row, recorder);
-                progress << counter << ": " << Tr(OutcomeWord(row.Outcome))
-                         << (row.Reason.empty() ? "" : ": " + Printable(row.Reason)) << '\n'
-                         << std::flush;
+                rows.back().Outcome = BatchOutcome::NotOffered;
+                rows.back().Reason = NotOfferedReason(entry, offered, requiredVersion_);
             }
         }
+        const std::string total = std::to_string(plan.size());
+        // The names are claimed in the list's order, whichever worker gets to a data set first.
+        for (std::size_t n = 0; n < plan.size(); ++n) {
+            plan[n].counter = "[" + std::to_string(n + 1) + "/" + total + "] " +
+                              Printable(rows[plan[n].row].Code);
+            plan[n].linkRefusal = LinkRefusal(rows[plan[n].row]);
+        }
+
+        const std::size_t workers = std::min<std::size_t>(std::max(jobs, 1), plan.size());
+        if (workers <= 1) {
+            MessageRecorder recorder(Ui(), showing_);
+            const ThreadUi port(recorder);
+            const Lane lane{session_, shared_, recorder};
+            for (const Planned& planned : plan) {
+                ExportPlanned(planned, rows[planned.row], lane, progress);
+            }
+            return rows;
+        }
+        RunSideBySide(plan, rows, workers, progress);
         return rows;
     }
 
 private:
+    struct Planned {
+        const TDataSentakuRec* entry = nullptr;
+        std::size_t row = 0;
+        std::string counter; // "[2/5] 0002"
+        std::string linkRefusal;
+    };
+
+    // Each worker takes the next data set of the list until none is left; the rows stay in the
+    // list's order whichever ends first. A stop request lets every worker end the data set it
+    // has under way (through its release) and take no other.
+    void RunSideBySide(const std::vector<Planned>& plan, std::vector<BatchRow>& rows,
+                       std::size_t count, std::ostream& progress) {
+        // libxml2 sets itself up once, before threads use it.
+        RegisterCp932XmlEncoding();
+        std::vector<std::unique_ptr<Worker>> workers;
+        for (std::size_t i = 0; i < count; ++i) {
+            workers.push_back(std::make_unique<Worker>(session_, Ui(), showing_));
+        }
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> threads;
+        for (const auto& worker : workers) {
+            threads.emplace_back([&, lane = worker->GetLane()] {
+                const ThreadUi port(lane.recorder);
+                for (std::size_t n = next++; n < plan.size(); n = next++) {
+                    lane.recorder.Lead(plan[n].counter + ": ");
+                    BatchRow& row = rows[plan[n].row];
+                    try {
+                        ExportPlanned(plan[n], row, lane, progress);
+                    } catch (const std::exception& error) {
+                        // What one data set's step outside its export throws (a file name
+                        // that cannot be looked at) fails that data set, as it would fail the
+                        // run one by one, but leaves the other workers alone.
+                        row.Outcome = BatchOutcome::Failed;
+                        row.Reason = OneLine(error.what());
+                    }
+                }
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        workers.clear();
+    }
+
+    void ExportPlanned(const Planned& planned, BatchRow& row, const Lane& lane,
+                       std::ostream& progress) {
+        if (StopRequested()) {
+            row.Outcome = BatchOutcome::Stopped;
+            row.Reason = DbShutdownStarted() ? Tr("not tried: a database failure ended the run")
+                                             : Tr("not tried: the run was stopped");
+            return;
+        }
+        Tell(progress, planned.counter + ' ' + Printable(row.Company));
+        Export(*planned.entry, planned.linkRefusal, row, lane);
+        Tell(progress, planned.counter + ": " + Tr(OutcomeWord(row.Outcome)) +
+                           (row.Reason.empty() ? "" : ": " + Printable(row.Reason)));
+    }
+
+    void Tell(std::ostream& progress, const std::string& line) {
+        const std::lock_guard lock(showing_);
+        progress << line << '\n' << std::flush;
+    }
+
     BatchRow RowOf(const TDataSentakuRec& entry) {
         BatchRow row;
         row.Code = entry.DATACODE;
@@ -195,8 +332,8 @@ private:
     }
 
     // Why row's file name cannot take its data set's file, when a link there leads out of the
-    // folder or onto a file this batch writes or wrote for another data set; empty otherwise.
-    // The file a name reaches is claimed for the row.
+    // folder or onto a file this batch writes for another data set; empty otherwise. The file a
+    // name reaches is claimed for the row.
     std::string LinkRefusal(const BatchRow& row) {
         fs::path reached;
         try {
@@ -218,24 +355,28 @@ private:
         return {};
     }
 
-    void Export(const TDataSentakuRec& entry, BatchRow& row, MessageRecorder& recorder) {
-        context_.SystemDef.DataPath = entry.LocalPath;
-        if (const std::string refusal = LinkRefusal(row); !refusal.empty()) {
+    void Export(const TDataSentakuRec& entry, const std::string& linkRefusal, BatchRow& row,
+                const Lane& lane) {
+        AppContext& context = lane.session.Dm().Context();
+        context.SystemDef.DataPath = entry.LocalPath;
+        if (!linkRefusal.empty()) {
             row.Outcome = BatchOutcome::Refused;
-            row.Reason = refusal;
+            row.Reason = linkRefusal;
             return;
         }
-        if (const auto refusal = ExportTargetRefusal(row.File, context_)) {
+        if (const auto refusal = ExportTargetRefusal(row.File, context)) {
             row.Outcome = BatchOutcome::Refused;
             row.Reason = OneLine(refusal->Text());
             return;
         }
-        THojinZeiDataExport exportObject(0, {}, context_.AppInfo);
+        MessageRecorder& recorder = lane.recorder;
+        THojinZeiDataExport exportObject(0, {}, context.AppInfo);
         exportObject.RemembersExportFile = false;
         exportObject.ExportFile = row.File.string();
         recorder.Take({});
         try {
-            switch (ExportDataSet(session_, shared_, entry.LocalPath, choices_, exportObject)) {
+            switch (
+                ExportDataSet(lane.session, lane.shared, entry.LocalPath, choices_, exportObject)) {
             case RunOutcome::Written:
                 row.Outcome = BatchOutcome::Written;
                 ReadBack(row);
@@ -284,6 +425,8 @@ private:
     fs::path outDirReached_ = fs::weakly_canonical(outDir_);
     std::set<fs::path> planned_;
     std::set<fs::path> claimed_;
+    // One line or message at a time on the terminal.
+    std::mutex showing_;
 };
 
 } // namespace
@@ -297,8 +440,8 @@ std::string BatchFileName(const std::string& code, const std::string& company) {
 }
 
 std::vector<BatchRow> ExportAll(ExportSession& session, const fs::path& outDir,
-                                const ExportChoices& choices, std::ostream& progress) {
-    return BatchRun(session, outDir, choices).Run(progress);
+                                const ExportChoices& choices, int jobs, std::ostream& progress) {
+    return BatchRun(session, outDir, choices).Run(jobs, progress);
 }
 
 const char* OutcomeWord(BatchOutcome outcome) {

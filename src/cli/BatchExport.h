@@ -46,13 +46,16 @@ const char* OutcomeWord(BatchOutcome outcome);
 std::string BatchFileName(const std::string& code, const std::string& company);
 
 // Writes the intermediate file of every data set the export's selection offers in the data
-// list of the session's installation into outDir (which must exist), one after the other with
-// the one logged-on session; a data set that fails does not stop the others. Each data set's
-// outcome comes back in the list's order, the ones not offered included. progress gets a line
-// per data set as it starts and as it ends. A stop request ends the run after the data set
-// under way; the rest are Stopped. Throws EExportSetupError when the data list cannot be read.
+// list of the session's installation into outDir (which must exist) with the one logged-on
+// session; a data set that fails does not stop the others. With jobs above 1 that many data
+// sets are exported side by side, each by a thread with a session of its own on the same logon
+// and system-database attachment (its own data-set attachment); the files are the same. Each
+// data set's outcome comes back in the list's order, the ones not offered included. progress
+// gets a line per data set as it starts and as it ends, led by its place and code. A stop
+// request ends the run after the data sets under way; the rest are Stopped. Throws
+// EExportSetupError when the data list cannot be read.
 std::vector<BatchRow> ExportAll(ExportSession& session, const std::filesystem::path& outDir,
-                                const ExportChoices& choices, std::ostream& progress);
+                                const ExportChoices& choices, int jobs, std::ostream& progress);
 
 // Whether every data set offered was written.
 bool AllWritten(const std::vector<BatchRow>& rows);

@@ -11,9 +11,18 @@
 #include "platform/UiPort.h"
 
 #include <iostream>
+#include <mutex>
 
 namespace zr::cli {
 namespace {
+
+// One receive or give-back at a time in this process, whichever data sets the workers of a
+// batch hold: both write the share catalogue of the system database, whose new rows are
+// numbered from its highest.
+std::mutex& SharedDataSteps() {
+    static std::mutex steps;
+    return steps;
+}
 
 // Sends a received data set back once the run ends, on every path, after its closing: a
 // stopped run too.
@@ -23,6 +32,7 @@ struct GiveBackAtEnd {
     ~GiveBackAtEnd() {
         const ReleaseSection releasing;
         session.CloseDataSet();
+        const std::lock_guard oneAtATime(SharedDataSteps());
         if (shared.GiveBack() != kShareDone) {
             std::cerr << Tr("export: the data set stays held here; it was not sent back to "
                             "the shared server")
@@ -33,12 +43,15 @@ struct GiveBackAtEnd {
 
 } // namespace
 
-void LogOnForExport(ExportSession& session, std::int32_t opCode, const std::string& password) {
-    session.LogOn(opCode, password);
-    TDM& dm = session.Dm();
+void UseHostDataCheck(TDM& dm) {
     dm.DataCheckHook = [&dm](const std::string& server, const std::string& checked, bool quiet) {
         return HostDataCheck(dm, server, checked, quiet);
     };
+}
+
+void LogOnForExport(ExportSession& session, std::int32_t opCode, const std::string& password) {
+    session.LogOn(opCode, password);
+    UseHostDataCheck(session.Dm());
 }
 
 RunOutcome ExportDataSet(ExportSession& session, TSharedDataUse& shared,
@@ -60,7 +73,10 @@ RunOutcome ExportDataSet(ExportSession& session, TSharedDataUse& shared,
             giveBack.emplace(session, shared);
         }
         std::string savedDataPath = dataPath;
-        if (shared.PrepareForUse(savedDataPath) != kShareDone) {
+        std::unique_lock oneAtATime(SharedDataSteps());
+        const int received = shared.PrepareForUse(savedDataPath);
+        oneAtATime.unlock();
+        if (received != kShareDone) {
             ThrowIfStopRequested();
             throw EExportSetupError(
                 Tr("the data set could not be received from the shared server"));

@@ -9,6 +9,7 @@
 #include <string>
 
 namespace zr {
+class TDM;
 class THojinZeiDataExport;
 class TSharedDataUse;
 } // namespace zr
@@ -22,8 +23,12 @@ struct ExportChoices {
     std::optional<TaxPresentation> tax;
 };
 
-// Logs the operator on (ExportSession::LogOn) and, as the wizard's main form does, has a data
-// set verified before it is sent back to the shared server.
+// Has dm verify a data set before it is sent back to the shared server, as the wizard's main
+// form does.
+void UseHostDataCheck(TDM& dm);
+
+// Logs the operator on (ExportSession::LogOn) and has its data sets verified before they are
+// sent back (UseHostDataCheck).
 void LogOnForExport(ExportSession& session, std::int32_t opCode, const std::string& password);
 
 // Writes exportObject.ExportFile from one data set with the logged-on session: dataPath is its

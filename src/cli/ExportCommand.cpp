@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace zr::cli {
 namespace {
@@ -49,7 +50,13 @@ struct ExportArgs {
     bool all = false;
     std::string outDir;
     bool json = false;
+    // Data sets of --all exported side by side (default: one per processor).
+    std::optional<int> jobs;
 };
+
+int DefaultJobs() {
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
 
 std::string Lines(std::string text) {
     std::replace(text.begin(), text.end(), '\r', '\n');
@@ -171,7 +178,8 @@ int ExportAllDataSets(ExportArgs& args, AppContext& context) {
     ExportSession session(context);
     LogOnForExport(session, *args.opCode, password.Text());
     password = SecretText();
-    const std::vector<BatchRow> rows = ExportAll(session, outDir, args.choices, std::cerr);
+    const std::vector<BatchRow> rows =
+        ExportAll(session, outDir, args.choices, args.jobs.value_or(DefaultJobs()), std::cerr);
     if (args.json) {
         PrintBatchJson(rows, std::cout);
     } else {
@@ -191,6 +199,9 @@ int RunExportCommand(ExportArgs& args) {
     }
     if (args.json && !args.all) {
         return Fail(Tr("--json goes with --all"));
+    }
+    if (args.jobs && !args.all) {
+        return Fail("--jobs goes with --all");
     }
     const ExportChoices& choices = args.choices;
     if (choices.from && choices.to && *choices.from > *choices.to) {
@@ -235,6 +246,12 @@ void AddExportCommands(CLI::App& app, int& exitCode) {
                         "replaced only by a completely written new one)"))
         ->type_name(Tr("FOLDER"));
     command->add_flag("--json", args->json, Tr("With --all: the results as JSON, not as a table"));
+    command
+        ->add_option("--jobs", args->jobs,
+                     Tr("With --all: data sets exported side by side (default: the number of "
+                        "processors)"))
+        ->type_name(Tr("NUMBER"))
+        ->check(CLI::Range(1, 64).description(""));
     AddAppDataOption(*command, args->appData);
     command
         ->add_option("--server", args->server,

@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "platform/SystemPaths.h"
 #include "platform/Translation.h"
+#include "sample/ClientDataSets.h"
 #include "sample/SampleInstallation.h"
 
 #include <CLI/CLI.hpp>
@@ -81,6 +82,11 @@ int RunSampleCreate(SampleCreateArgs& args) {
         setenv("ZENOMU_APPDATA", std::filesystem::absolute(args.appData).c_str(), 1);
     }
     args.options.appDataDir = CommonAppDataDir();
+    args.options.clientMade = [](const std::string& code, int made, int count) {
+        std::cerr << Tr("client {1}/{2} made ({3})",
+                        {std::to_string(made), std::to_string(count), code})
+                  << '\n';
+    };
     try {
         Report(sample::CreateSampleInstallation(args.options));
         return 0;
@@ -96,7 +102,8 @@ void AddSampleCommands(CLI::App& app, int& exitCode) {
     CLI::App* sample = app.add_subcommand("sample", Tr("The demo accounting installation"));
     sample->require_subcommand(1);
     CLI::App* create = sample->add_subcommand(
-        "create", Tr("Create the demo installation: system database, five data sets, settings"));
+        "create", Tr("Create the demo installation: system database, its data sets (and --clients "
+                     "more), settings"));
 
     auto args = std::make_shared<SampleCreateArgs>();
     AddAppDataOption(*create, args->appData);
@@ -107,6 +114,13 @@ void AddSampleCommands(CLI::App& app, int& exitCode) {
         ->check(CLI::Range(1, std::numeric_limits<int>::max()).description(""));
     create->add_option("--seed", args->options.seed, Tr("Seed of the generated data"))
         ->type_name(Tr("NUMBER"));
+    create
+        ->add_option("--clients", args->options.clients,
+                     Tr("More client data sets beside the demo's own: corporations and medical "
+                        "corporations of different sizes, year ends and tax methods, some on the "
+                        "share"))
+        ->type_name(Tr("NUMBER"))
+        ->check(CLI::Range(0, sample::kMaxClients).description(""));
     create->add_flag("--force", args->options.force, Tr("Replace an existing installation"));
     create->callback([args, &exitCode] { exitCode = RunSampleCreate(*args); });
 }

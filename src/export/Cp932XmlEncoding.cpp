@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <libxml/encoding.h>
 #include <libxml/globals.h>
+#include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <mutex>
 #include <stdexcept>
@@ -87,6 +88,9 @@ void RegisterCp932XmlEncoding() {
         if (!ThreadConverter("CP932", "UTF-8").IsOpen()) {
             throw std::runtime_error("iconv cannot convert to CP932");
         }
+        // The parser's global tables are made here, once, before threads of the caller use
+        // libxml2 side by side.
+        xmlInitParser();
         // libxml2 keeps the handler (registered under the upper-case name) and looks it up
         // before its built-in and iconv encodings.
         xmlNewCharEncodingHandler(kShiftJisEncoding, Cp932ToUtf8, Utf8ToCp932);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zr::fb {
@@ -207,6 +208,19 @@ void Connection::Open(const std::string& databaseName, const std::string& user,
     JoinCancelList(attachment_);
 }
 
+void Connection::Share(const Connection& owner) {
+    if (IsConnected()) {
+        throw Error("The connection is already open: " + databaseName_);
+    }
+    if (!owner.IsConnected()) {
+        throw Error("The connection to share is not open");
+    }
+    owner.attachment_->addRef();
+    attachment_ = owner.attachment_;
+    databaseName_ = owner.databaseName_;
+    shared_ = true;
+}
+
 void Connection::Detach() {
     if (!IsConnected()) {
         return;
@@ -216,6 +230,10 @@ void Connection::Detach() {
     }
     Firebird::IAttachment* attachment = attachment_;
     attachment_ = nullptr;
+    if (std::exchange(shared_, false)) {
+        attachment->release();
+        return;
+    }
     LeaveCancelList(attachment);
     Status status;
     try {

@@ -43,6 +43,11 @@ public:
                 const std::string& password) {
         Create(databaseName, user, password, CreateOptions{});
     }
+    // Uses the attachment of owner, which must stay attached while this connection is: several
+    // threads then work on one attachment, each with transactions of its own (the client
+    // library takes one call of an attachment at a time). Detach leaves the attachment to its
+    // owner.
+    void Share(const Connection& owner);
     // Rolls back the transactions still active on this connection, then detaches. Disconnected
     // afterwards even when the server could not be told (a lost connection).
     void Detach();
@@ -58,6 +63,7 @@ private:
               const CreateOptions* create);
 
     Firebird::IAttachment* attachment_ = nullptr;
+    bool shared_ = false;
     std::string databaseName_;
     std::vector<Transaction*> transactions_;
 };

@@ -1,6 +1,7 @@
 #include "platform/UiPort.h"
 
 #include <atomic>
+#include <utility>
 
 namespace zr {
 namespace {
@@ -23,6 +24,7 @@ public:
 
 SilentUi silentUi;
 std::atomic<UiPort*> installedUi{nullptr};
+thread_local UiPort* threadUi = nullptr;
 
 } // namespace
 
@@ -41,12 +43,21 @@ void UiPort::ShowDataState(const std::string& text, const std::vector<std::strin
 }
 
 UiPort& Ui() {
+    if (threadUi != nullptr) {
+        return *threadUi;
+    }
     UiPort* port = installedUi.load();
     return port != nullptr ? *port : silentUi;
 }
 
 void InstallUi(UiPort* port) {
     installedUi.store(port);
+}
+
+ThreadUi::ThreadUi(UiPort& port) : previous_(std::exchange(threadUi, &port)) {}
+
+ThreadUi::~ThreadUi() {
+    threadUi = previous_;
 }
 
 } // namespace zr

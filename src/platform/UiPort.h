@@ -47,8 +47,22 @@ public:
     virtual bool BusyCursorShown() const { return false; }
 };
 
-// The process-wide port. Until one is installed, a silent port answers Ok/Yes and shows nothing.
+// The port of the calling thread: its ThreadUi while one lives, else the process-wide port.
+// Until one is installed, a silent port answers Ok/Yes and shows nothing.
 UiPort& Ui();
 void InstallUi(UiPort* port);
+
+// While it lives, Ui() on the thread that made it is port: a thread doing work of its own
+// beside others (one data set of a batch) tells its messages through a port of its own.
+class ThreadUi {
+public:
+    explicit ThreadUi(UiPort& port);
+    ~ThreadUi();
+    ThreadUi(const ThreadUi&) = delete;
+    ThreadUi& operator=(const ThreadUi&) = delete;
+
+private:
+    UiPort* previous_;
+};
 
 } // namespace zr

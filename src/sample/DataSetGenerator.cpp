@@ -311,6 +311,7 @@ void FillDataSet(fb::Connection& connection, const DataSetProfile& profile, std:
     }
     WriteDataSetSettings(transaction, profile, chart, books);
     transaction.Commit();
+    fb::ExecuteScript(connection, SqlScript("dataset_journal_count.sql"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "data/install/SystemDef.h"
 #include "platform/RegistryStore.h"
 #include "platform/SystemPaths.h"
+#include "sample/ClientDataSets.h"
 #include "sample/SharedDataSets.h"
 #include "sample/SystemDatabase.h"
 
@@ -105,13 +106,11 @@ SampleInstallation Build(const fs::path& staging, const fs::path& dataRoot, cons
     result.sysDir = dataRoot / "data";
 
     std::vector<DataListEntry> dataList;
-    int rec = 0;
-    for (const DataSetProfile& profile : SampleDataSets()) {
-        ++rec;
+    const auto addLocal = [&](const DataSetProfile& profile, int rec, int journalLines) {
         const fs::path building = staging / "data" / profile.code;
         fs::create_directory(building);
         const fs::path fdbFile = building / names.dataFile;
-        CreateDataSetDatabase(fdbFile, profile, options.seed, options.journalLines);
+        CreateDataSetDatabase(fdbFile, profile, options.seed, journalLines);
         DataListEntry entry;
         entry.rec = rec;
         entry.folder = result.sysDir / profile.code;
@@ -120,9 +119,30 @@ SampleInstallation Build(const fs::path& staging, const fs::path& dataRoot, cons
         result.dataSets.push_back({rec, entry.folder, entry.summary.shougou, entry.summary.dataType,
                                    entry.summary.VersionText()});
         dataList.push_back(std::move(entry));
+    };
+    int rec = 0;
+    for (const DataSetProfile& profile : SampleDataSets()) {
+        addLocal(profile, ++rec, options.journalLines);
     }
-    result.sharedDataSets = BuildSharedDataSets(
-        staging, dataRoot, options.seed, {names.dataFile, names.dataIniFile}, rec + 1, dataList);
+    const DataSetFileNames fileNames{names.dataFile, names.dataIniFile};
+    result.sharedDataSets =
+        BuildSharedDataSets(staging, dataRoot, options.seed, fileNames, rec + 1, dataList);
+    rec = dataList.back().rec;
+
+    int made = 0;
+    for (const ClientProfile& client : ClientDataSets(options.clients, rec + 1)) {
+        ++rec;
+        if (client.shared) {
+            result.sharedDataSets.push_back(AddSharedDataSet(staging, dataRoot, options.seed,
+                                                             fileNames, client.profile,
+                                                             client.journalLines, rec, dataList));
+        } else {
+            addLocal(client.profile, rec, client.journalLines);
+        }
+        if (options.clientMade) {
+            options.clientMade(client.profile.code, ++made, options.clients);
+        }
+    }
 
     CreateSystemDatabase(staging / "data" / names.sysFile, SampleOperators(), dataList);
     WriteLocalSettings(staging / "ini" / (names.appName + ".ini"), result.sysDir);

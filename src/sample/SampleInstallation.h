@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ struct SampleOptions {
     std::uint32_t seed = 1;
     // Replace an installation that is already there.
     bool force = false;
+    // More clients beside the demo's own data sets (ClientDataSets.h), and what is told as each
+    // of them is made (its code, how many are made, how many there are).
+    int clients = 0;
+    std::function<void(const std::string& code, int made, int count)> clientMade;
 };
 
 // Why an installation could not be made. The first two are the caller's to fix (the command

@@ -27,10 +27,11 @@ std::string RecCode(int rec) {
 // children say so in their settings and information files.
 DataSetSummary MakeDataSet(const fs::path& folder, const DataSetFileNames& names,
                            const DataSetProfile& profile, std::uint32_t seed,
-                           const std::string& code, int mergeKind) {
+                           const std::string& code, int mergeKind,
+                           int journalLines = kSmallJournalLines) {
     fs::create_directories(folder);
     const fs::path fdb = folder / names.dataFile;
-    CreateDataSetDatabase(fdb, profile, seed, kSmallJournalLines);
+    CreateDataSetDatabase(fdb, profile, seed, journalLines);
     {
         fb::Connection connection;
         connection.Attach(fdb.string(), kDefaultDbUser, "");
@@ -56,6 +57,24 @@ DataSetSummary MakeDataSet(const fs::path& folder, const DataSetFileNames& names
 
 } // namespace
 
+SampleInstallation::SharedDataSet AddSharedDataSet(const fs::path& staging,
+                                                   const fs::path& dataRoot, std::uint32_t seed,
+                                                   const DataSetFileNames& names,
+                                                   const DataSetProfile& profile, int journalLines,
+                                                   int rec, std::vector<DataListEntry>& dataList) {
+    const std::string code = RecCode(rec);
+    DataListEntry shared;
+    shared.rec = rec;
+    shared.folder = dataRoot / kShareFolder / code;
+    shared.summary =
+        MakeDataSet(staging / kShareFolder / code, names, profile, seed, code, 0, journalLines);
+    shared.netDrive = 1;
+    SampleInstallation::SharedDataSet made{
+        rec, shared.folder, dataRoot / "data" / code, shared.summary.shougou, 0, {}};
+    dataList.push_back(std::move(shared));
+    return made;
+}
+
 std::vector<SampleInstallation::SharedDataSet>
 BuildSharedDataSets(const fs::path& staging, const fs::path& dataRoot, std::uint32_t seed,
                     const DataSetFileNames& names, int firstRec,
@@ -66,16 +85,8 @@ BuildSharedDataSets(const fs::path& staging, const fs::path& dataRoot, std::uint
     const fs::path sysDir = dataRoot / "data";
     std::vector<SampleInstallation::SharedDataSet> made;
 
-    const int sharedRec = firstRec;
-    const std::string sharedCode = RecCode(sharedRec);
-    DataListEntry shared;
-    shared.rec = sharedRec;
-    shared.folder = share / sharedCode;
-    shared.summary =
-        MakeDataSet(building / sharedCode, names, profiles.shared, seed, sharedCode, 0);
-    shared.netDrive = 1;
-    made.push_back({sharedRec, shared.folder, sysDir / sharedCode, shared.summary.shougou, 0, {}});
-    dataList.push_back(std::move(shared));
+    made.push_back(AddSharedDataSet(staging, dataRoot, seed, names, profiles.shared,
+                                    kSmallJournalLines, firstRec, dataList));
 
     const int mergedRec = firstRec + 1;
     const std::string mergedCode = RecCode(mergedRec);

@@ -25,4 +25,11 @@ BuildSharedDataSets(const std::filesystem::path& staging, const std::filesystem:
                     std::uint32_t seed, const DataSetFileNames& names, int firstRec,
                     std::vector<DataListEntry>& dataList);
 
+// Lays out one more data set of profile on the share, <staging>/share/<its code>, with its own
+// books of journalLines lines, and appends its row (NETDRIVE 1, REC rec) to dataList.
+SampleInstallation::SharedDataSet
+AddSharedDataSet(const std::filesystem::path& staging, const std::filesystem::path& dataRoot,
+                 std::uint32_t seed, const DataSetFileNames& names, const DataSetProfile& profile,
+                 int journalLines, int rec, std::vector<DataListEntry>& dataList);
+
 } // namespace zr::sample

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace zr::test {
 namespace {
@@ -132,6 +133,61 @@ TEST_F(BatchExportTest, ADataSetThatFailsLeavesTheOthersAndEveryEarlierFile) {
     // The shared data set after the failed ones still went back; the held one stays held.
     EXPECT_EQ(ReadDataInfoFile(Share("0007") / "qdacc.ini").SHARE_STATUS, kShareStatusNotTaken);
     EXPECT_EQ(ReadDataInfoFile(Share("0006") / "qdacc.ini").SHARE_STATUS, kShareStatusTaken);
+}
+
+// An office's clients, some on the share, exported side by side and one by one: the same
+// rows in the list's order, the same bytes, every file adding up, every share back.
+TEST_F(BatchExportTest, SideBySideWritesWhatOneByOneWrites) {
+    const fs::path office = Out("office");
+    const CliRun made = Run({"sample", "create", "--appdata", office.string(), "--clients", "6"});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const auto batch = [&](const std::string& jobs) {
+        return Export({"--all", "--out-dir", Out("jobs" + jobs).string(), "--operator", "11",
+                       "--appdata", office.string(), "--jobs", jobs, "--json"});
+    };
+    const CliRun oneByOne = batch("1");
+    ASSERT_EQ(oneByOne.exitCode, kAllWritten) << oneByOne.err;
+    const CliRun sideBySide = batch("3");
+    ASSERT_EQ(sideBySide.exitCode, kAllWritten) << sideBySide.err;
+
+    const json first = json::parse(oneByOne.out);
+    const json second = json::parse(sideBySide.out);
+    ASSERT_EQ(first.size(), second.size());
+    // The demo's seven data sets and the six clients.
+    ASSERT_EQ(first.size(), 13u);
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const json& row = second[i];
+        const std::string code = row.at("dataSet").get<std::string>();
+        SCOPED_TRACE(code);
+        EXPECT_EQ(code, first[i].at("dataSet"));
+        EXPECT_EQ(row.at("result"), first[i].at("result"));
+        if (row.at("result") != "written") {
+            continue;
+        }
+        EXPECT_EQ(row.at("failedChecks"), json::array());
+        EXPECT_EQ(row.at("totalAssets"), first[i].at("totalAssets"));
+        EXPECT_EQ(row.at("netIncome"), first[i].at("netIncome"));
+        const fs::path file = row.at("file").get<std::string>();
+        EXPECT_TRUE(ReadBytes(file) == ReadBytes(Out("jobs1") / file.filename()));
+        // Each line of the progress says which data set it is about.
+        EXPECT_NE(sideBySide.err.find("/11] " + code + ": written"), std::string::npos)
+            << sideBySide.err;
+    }
+    // The clients' years end in different months.
+    std::set<std::string> yearEnds;
+    for (const json& row : second) {
+        if (row.at("dataSet").get<std::string>() >= "0008") {
+            yearEnds.insert(row.at("yearTo").get<std::string>());
+        }
+    }
+    EXPECT_GE(yearEnds.size(), 4u);
+    // The client kept on the share (0012) went back to it, as did the demo's own.
+    for (const std::string code : {"0006", "0007", "0012"}) {
+        EXPECT_EQ(
+            ReadDataInfoFile(office / "tavrel/quendazaimu/share" / code / "qdacc.ini").SHARE_STATUS,
+            kShareStatusNotTaken)
+            << code;
+    }
 }
 
 // A link among the files never makes one data set's file another's, nor writes outside the

@@ -65,12 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The trial balance: once taken for a year of zeros.
         DamagedPlace{"TrialBalance", 241, {"試算表読込", "決算書の集計処理に失敗しました。"}},
-        // The trial balance, and the journal counted at the closing, which once left the data
-        // set marked open for good.
+        // Deep in the journal: the trial balance fails; the closing reads the journal count the
+        // data set keeps, not the journal (whose count once failed there and left the data set
+        // marked open for good), and hands the data set back closed.
         DamagedPlace{
-            "TrialBalanceAndJournal",
-            288,
-            {"試算表読込", "決算書の集計処理に失敗しました。", "基本情報の取得に失敗しました。"}},
+            "TrialBalanceAndJournal", 288, {"試算表読込", "決算書の集計処理に失敗しました。"}},
         // The equity statement's accounts and reasons.
         DamagedPlace{"EquityAccounts", 221, {"ﾃﾞｰﾀﾍﾞｰｽ ｴﾗｰ"}},
         // What the data set's information file is filled from, when it is opened.

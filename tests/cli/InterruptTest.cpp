@@ -88,6 +88,39 @@ INSTANTIATE_TEST_SUITE_P(, InterruptedExport,
                              return std::string(sigabbrev_np(info.param.signal));
                          });
 
+// A batch stopped while two data sets are under way side by side ends both through their
+// release, and tries no other.
+TEST_F(HeldExport, AStoppedBatchReleasesEveryDataSetUnderWay) {
+    for (const std::string code : {"0001", "0002"}) {
+        RunSqlAsOwner(DataSet(code) / "qdacc.fdb", kEndlessTrialBalance);
+    }
+    const pid_t pid = Start(
+        {"export", "--all", "--jobs", "2", "--out-dir", Out("batch").string(), "--operator", "11"},
+        {{"ZENOMU_PASSWORD", "demo"}});
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    while ((DataSetStatus(DataSet("0001")) != 2 || DataSetStatus(DataSet("0002")) != 2) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_EQ(DataSetStatus(DataSet("0001")), 2) << StartedErr();
+    ASSERT_EQ(DataSetStatus(DataSet("0002")), 2) << StartedErr();
+    std::this_thread::sleep_for(500ms);
+    ::kill(pid, SIGTERM);
+
+    const CliRun run = Finish(pid, 60s);
+    EXPECT_EQ(run.exitCode, 143) << run.err;
+    for (const std::string code : {"0001", "0002"}) {
+        EXPECT_EQ(DataSetStatus(DataSet(code)), 1) << code;
+    }
+    // No file, whole or half.
+    EXPECT_TRUE(FolderEntries(Out("batch")).empty());
+    EXPECT_EQ(run.err.find("IBXエラーコード"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("0003 "), std::string::npos) << "tried after the stop: " << run.err;
+    // The logon registration is gone: the same operator runs again at once.
+    const CliRun next = ExportAs("0003", "next.xml");
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+}
+
 using KilledExport = HeldExport;
 
 TEST_F(KilledExport, LeavesARegistrationOnlyThisComputerTakesOver) {

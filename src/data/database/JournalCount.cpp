@@ -2,6 +2,7 @@
 
 #include "data/database/RecordCount.h"
 #include "fb/Connection.h"
+#include "fb/Query.h"
 #include "fb/Transaction.h"
 
 #include <exception>
@@ -11,10 +12,34 @@ namespace zr {
 namespace {
 
 constexpr const char* kCountJournal = "SELECT COUNT(*) AS RECCNT FROM SIWAKE";
+constexpr const char* kHasKeptCount =
+    "SELECT COUNT(*) AS RECCNT FROM RDB$RELATIONS WHERE RDB$RELATION_NAME='SIWAKE_KENSU'";
+constexpr const char* kKeptCount = "SELECT KENSU FROM SIWAKE_KENSU WHERE REC=1";
+
+// The count the data set keeps of its journal; empty when it keeps none.
+std::optional<std::int64_t> KeptJournalLines(fb::Transaction& transaction) {
+    if (RecordCount(transaction, kHasKeptCount) == 0) {
+        return std::nullopt;
+    }
+    fb::Query kept(transaction);
+    kept.Prepare(kKeptCount);
+    kept.Open();
+    if (!kept.Next() || kept.FieldByName("KENSU").IsNull()) {
+        return std::nullopt;
+    }
+    return kept.FieldByName("KENSU").AsInt64();
+}
 
 } // namespace
 
+bool KeepsJournalCount(fb::Transaction& transaction) {
+    return KeptJournalLines(transaction).has_value();
+}
+
 std::int64_t CountJournalLines(fb::Transaction& transaction) {
+    if (const std::optional<std::int64_t> kept = KeptJournalLines(transaction)) {
+        return *kept;
+    }
     return RecordCount(transaction, kCountJournal);
 }
 

@@ -11,11 +11,15 @@ namespace fb {
 class Transaction;
 }
 
-// The journal lines of the data set of transaction.
+// The journal lines of the data set of transaction: the count the data set keeps of them
+// (SIWAKE_KENSU, kept by its triggers as lines come and go), else a count of the journal.
 std::int64_t CountJournalLines(fb::Transaction& transaction);
+// Whether the data set keeps the count, so that reading it needs no pass over the journal.
+bool KeepsJournalCount(fb::Transaction& transaction);
 
-// Counts the journal lines of one data set on an attachment of its own, in a thread beside the
-// program's work: a count is a whole pass over the journal. Destruction waits for the count.
+// Counts the journal lines of one data set that keeps no count of them on an attachment of its
+// own, in a thread beside the program's work: such a count is a whole pass over the journal.
+// Destruction waits for the count.
 class BackgroundJournalCount {
 public:
     BackgroundJournalCount(std::string folder, const std::string& databaseName,

@@ -155,6 +155,16 @@ bool TDM::CloseDataSet(const std::string& folder, bool recordUse) {
 void TDM::StartJournalCount(const std::string& folder) {
     const TSystemDef& def = SysDef();
     try {
+        fb::TransactionScope scope(IBTransactionDAT);
+        const bool kept = KeepsJournalCount(IBTransactionDAT);
+        scope.Commit();
+        if (kept) {
+            return; // read at the closing, as cheaply as a row
+        }
+    } catch (const fb::Error&) {
+        // Not known: counted beside the work as for a data set that keeps no count.
+    }
+    try {
         journalCount_ = std::make_unique<BackgroundJournalCount>(
             folder, IBDatabaseDAT.DatabaseName(), def.DbUser, def.DbPassword);
     } catch (const std::system_error&) {

@@ -112,8 +112,9 @@ public:
     // The usage record of the open data set (connected first when needed), STATUS left 1.
     // A database failure is reported and gives false.
     bool GetDataInfoRec(TDataInfomationRec& record, JournalCounts counts = JournalCounts::Count);
-    // Starts counting the journal of the open data set in folder beside the work that follows;
-    // TakeJournalCount waits for it (empty when no count of that folder ran or it failed).
+    // Starts counting the journal of the open data set in folder beside the work that follows,
+    // unless the data set keeps the count itself (then read at the closing); TakeJournalCount
+    // waits for it (empty when no count of that folder ran or it failed).
     // StopJournalCount waits for a running count and forgets it: the data set is then free
     // of the count's own attachment.
     void StartJournalCount(const std::string& folder);

@@ -9,6 +9,7 @@
 #include "platform/StopRequest.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <iterator>
 #include <utility>
@@ -36,9 +37,10 @@ constexpr std::int64_t kConnectionLostCodes[] = {
     335544856, // isc_att_shutdown "connection shutdown"
 };
 
-bool shutdownStarted = false;
+// Set by whichever thread finds the failure that ends the application; read by all of them.
+std::atomic<bool> shutdownStarted{false};
 // Reopening a connection reports its own failure; that report must not reconnect again.
-bool reconnecting = false;
+thread_local bool reconnecting = false;
 std::function<void()> applicationEnd;
 
 // The work under way is stopped, so that it unwinds through its release (the logon

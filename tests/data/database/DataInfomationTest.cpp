@@ -93,6 +93,43 @@ TEST_P(DataInfomationTest, OpeningAndClosingRecordTheUseAndKeepTheShareState) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// The journal count the data set keeps follows lines written and removed after it was made,
+// and one that keeps no count is counted.
+TEST_P(DataInfomationTest, TheJournalCountFollowsTheJournalWithOrWithoutTheKeptCount) {
+    const auto journalLines = [this] {
+        fb::TransactionScope scope(dm->IBTransactionDAT);
+        fb::Query count(dm->IBTransactionDAT);
+        count.Prepare("SELECT COUNT(REC) AS LINES FROM SIWAKE");
+        count.Open();
+        return count.Next() ? count.FieldByName("LINES").AsInt64() : -1;
+    };
+    const auto run = [this](const std::string& sql) {
+        fb::TransactionScope scope(dm->IBTransactionDAT);
+        fb::Query statement(dm->IBTransactionDAT);
+        statement.Prepare(sql);
+        statement.Execute();
+        scope.Commit();
+    };
+    dm->CloseDataSet(Folder().string(), false);
+    ASSERT_TRUE(dm->fnAccDatConnected("", Folder().string(), false));
+    run("INSERT INTO SIWAKE(REC,DENDATE,PERIODNO,KARI_KCODE,KASI_KCODE,KINGAKU) "
+        "SELECT FIRST 3 REC+1000000,DENDATE,PERIODNO,KARI_KCODE,KASI_KCODE,KINGAKU FROM SIWAKE");
+    run("DELETE FROM SIWAKE WHERE REC=(SELECT MIN(REC) FROM SIWAKE)");
+    const std::int64_t lines = journalLines();
+    ASSERT_TRUE(dm->CloseDataSet(Folder().string(), true));
+    EXPECT_EQ(ReadDataInfoFile(InfoFile()).SIWAKE, lines);
+
+    ASSERT_TRUE(dm->fnAccDatConnected("", Folder().string(), false));
+    for (const char* drop : {"DROP TRIGGER SIWAKE_KENSU_INSERT", "DROP TRIGGER SIWAKE_KENSU_DELETE",
+                             "DROP TABLE SIWAKE_KENSU"}) {
+        run(drop);
+    }
+    run("DELETE FROM SIWAKE WHERE REC=(SELECT MIN(REC) FROM SIWAKE)");
+    ASSERT_TRUE(dm->CloseDataSet(Folder().string(), true));
+    EXPECT_EQ(ReadDataInfoFile(InfoFile()).SIWAKE, lines - 1);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_P(DataInfomationTest, ReadingAMissingFileCreatesItFromTheDataSet) {
     dm->CloseDataSet(Folder().string(), false);
     fs::remove(InfoFile());
