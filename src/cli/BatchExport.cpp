@@ -18,6 +18,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <set>
 #include <stdlib.h>
 #include <thread>
@@ -259,8 +260,26 @@ private:
         std::string linkRefusal;
     };
 
-    // Each worker takes the next data set of the list until none is left; the rows stay in the
-    // list's order whichever ends first. A stop request lets every worker end the data set it
+    // The order the workers take the data sets in: the largest databases first, so that the
+    // run does not end with one worker on a large data set while the others wait (a data set
+    // whose file is not at hand here, on a server or not yet received, counts as small).
+    std::vector<std::size_t> LargestFirst(const std::vector<Planned>& plan) {
+        std::vector<std::uintmax_t> sizes;
+        for (const Planned& planned : plan) {
+            std::error_code error;
+            const std::uintmax_t size = fs::file_size(
+                fs::path(planned.entry->LocalPath) / session_.Dm().DataFileName(), error);
+            sizes.push_back(error ? 0 : size);
+        }
+        std::vector<std::size_t> order(plan.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+        return order;
+    }
+
+    // Each worker takes the next data set, the largest first, until none is left; the rows stay in
+    // the list's order whichever ends first. A stop request lets every worker end the data set it
     // has under way (through its release) and take no other.
     void RunSideBySide(const std::vector<Planned>& plan, std::vector<BatchRow>& rows,
                        std::size_t count, std::ostream& progress) {
@@ -270,12 +289,14 @@ private:
         for (std::size_t i = 0; i < count; ++i) {
             workers.push_back(std::make_unique<Worker>(session_, Ui(), showing_));
         }
+        const std::vector<std::size_t> order = LargestFirst(plan);
         std::atomic<std::size_t> next{0};
         std::vector<std::thread> threads;
         for (const auto& worker : workers) {
             threads.emplace_back([&, lane = worker->GetLane()] {
                 const ThreadUi port(lane.recorder);
-                for (std::size_t n = next++; n < plan.size(); n = next++) {
+                for (std::size_t taken = next++; taken < order.size(); taken = next++) {
+                    const std::size_t n = order[taken];
                     lane.recorder.Lead(plan[n].counter + ": ");
                     BatchRow& row = rows[plan[n].row];
                     try {
