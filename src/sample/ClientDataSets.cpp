@@ -1,7 +1,8 @@
 #include "sample/ClientDataSets.h"
 
+#include "sample/SystemDatabase.h"
+
 #include <array>
-#include <cstdio>
 
 namespace zr::sample {
 namespace {
@@ -13,19 +14,13 @@ constexpr int kMedicalEvery = 4;
 constexpr int kManufacturingEvery = 3;
 constexpr int kSharedEvery = 5;
 
-std::string Code(int rec) {
-    char code[16];
-    std::snprintf(code, sizeof code, "%.4d", rec);
-    return code;
-}
-
 } // namespace
 
 std::vector<ClientProfile> ClientDataSets(int count, int firstRec) {
     std::vector<ClientProfile> clients;
     clients.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const std::string code = Code(firstRec + i);
+        const std::string code = DataListCode(firstRec + i);
         ClientProfile client;
         DataSetProfile& profile = client.profile;
         profile.code = code;

@@ -6,8 +6,6 @@
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 
-#include <cstdio>
-
 namespace zr::sample {
 namespace {
 
@@ -16,12 +14,6 @@ namespace fs = std::filesystem;
 constexpr const char* kShareFolder = "share";
 constexpr int kMergedParent = 1;
 constexpr int kMergedChild = 10;
-
-std::string RecCode(int rec) {
-    char code[16];
-    std::snprintf(code, sizeof code, "%.4d", rec);
-    return code;
-}
 
 // The data set of profile in folder, under the data-list code given; merged parents and
 // children say so in their settings and information files.
@@ -62,7 +54,7 @@ SampleInstallation::SharedDataSet AddSharedDataSet(const fs::path& staging,
                                                    const DataSetFileNames& names,
                                                    const DataSetProfile& profile, int journalLines,
                                                    int rec, std::vector<DataListEntry>& dataList) {
-    const std::string code = RecCode(rec);
+    const std::string code = DataListCode(rec);
     DataListEntry shared;
     shared.rec = rec;
     shared.folder = dataRoot / kShareFolder / code;
@@ -89,7 +81,7 @@ BuildSharedDataSets(const fs::path& staging, const fs::path& dataRoot, std::uint
                                     kSmallJournalLines, firstRec, dataList));
 
     const int mergedRec = firstRec + 1;
-    const std::string mergedCode = RecCode(mergedRec);
+    const std::string mergedCode = DataListCode(mergedRec);
     DataListEntry merged;
     merged.rec = mergedRec;
     merged.folder = share / mergedCode;

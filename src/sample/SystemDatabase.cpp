@@ -7,6 +7,7 @@
 #include "fb/Transaction.h"
 #include "sample/SqlScripts.h"
 
+#include <cstdio>
 #include <string>
 
 namespace zr::sample {
@@ -101,6 +102,12 @@ void InsertSystemIni(fb::Transaction& transaction) {
 }
 
 } // namespace
+
+std::string DataListCode(int rec) {
+    char code[16];
+    std::snprintf(code, sizeof code, "%.4d", rec);
+    return code;
+}
 
 void CreateSystemDatabase(const std::filesystem::path& fdbFile,
                           const std::vector<SampleOperator>& operators,

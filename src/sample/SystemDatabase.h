@@ -4,6 +4,7 @@
 #include "sample/SampleInstallation.h"
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace zr::sample {
@@ -11,6 +12,9 @@ namespace zr::sample {
 // The data group every operator and data set of the demo installation belongs to: the group
 // the programs work in after start-up.
 inline constexpr int kSampleGroupId = 10000;
+
+// A data set's code in the data list: its REC in four digits ("0006").
+std::string DataListCode(int rec);
 
 struct DataListEntry {
     int rec = 0;
