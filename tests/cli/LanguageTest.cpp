@@ -1,9 +1,9 @@
 // One language per run, chosen by the locale as the system's other programs choose it, and the
 // tables aligned as a terminal shows them.
 #include "CliFixture.h"
+#include "support/TextLines.h"
 
 #include <regex>
-#include <sstream>
 
 namespace zr::test {
 namespace {
@@ -41,15 +41,6 @@ bool HasNonAscii(const std::string& text) {
                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // The code points of a UTF-8 text.
 std::u32string CodePoints(const std::string& text) {
     std::u32string points;
@@ -70,11 +61,11 @@ std::u32string CodePoints(const std::string& text) {
 // tables here use (all of them wide, W or F), not by the program's own rule: a character
 // beyond ASCII the table does not know fails the test.
 int Columns(const std::string& line) {
-    static const std::u32string wide =
-        CodePoints("株式会社ゼノム製作所医療法人社団会商事善野　太郎旧版共有グループ"
-                   "データ名年度結果ファイル資産合計当期純利益作成対象外番号コード状態正常"
-                   "ゼノム製作所（製造業）医療法人期中開始個人データ版名称共有サーバー合算会計期間バー"
-                   "ジョンフォルダー～");
+    static const std::u32string wide = CodePoints(
+        "株式会社ゼノム製作所医療法人社団会商事善野　太郎旧版共有グループ"
+        "データ名年度結果ファイル資産合計当期純利益作成対象外番号コード状態正常"
+        "ゼノム製作所（製造業）医療法人期中開始個人データ版名称共有サーバー合算会計期間バー"
+        "ジョンフォルダー～");
     int columns = 0;
     for (const char32_t c : CodePoints(line)) {
         if (c < 0x80) {

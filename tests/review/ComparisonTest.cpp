@@ -3,9 +3,9 @@
 #include "GoldenCopy.h"
 #include "platform/TextTable.h"
 #include "review/ComparisonView.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace zr::test {
 namespace {
@@ -132,15 +132,6 @@ TEST(Comparison, AFileBesideItselfFlagsNothing) {
             }
         }
     }
-}
-
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 // The terminal's table: the flagged lines first, every row of figures as wide as the terminal

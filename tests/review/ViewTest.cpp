@@ -6,12 +6,12 @@
 #include "review/TextView.h"
 #include "support/FileBytes.h"
 #include "support/TestFolder.h"
+#include "support/TextLines.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
-#include <sstream>
 
 namespace zr::test {
 namespace {
@@ -30,15 +30,6 @@ TEST(View, FormatsAmountsWithThousandsSeparators) {
     for (const auto& [amount, text] : cases) {
         EXPECT_EQ(review::FormatYen(amount), text) << amount;
     }
-}
-
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 TEST(View, TextIndentsByGroupAndAlignsAmountsAtTheRightEdge) {
