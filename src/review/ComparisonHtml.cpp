@@ -3,8 +3,6 @@
 #include "review/HtmlView.h"
 #include "review/StatementView.h"
 
-#include <algorithm>
-
 namespace zr::review {
 namespace {
 
@@ -21,10 +19,6 @@ tr.flagged td { background: #fff4dc; -webkit-print-color-adjust: exact; print-co
 
 std::string Amount(const std::optional<Yen>& amount) {
     return amount ? FormatYen(*amount) : std::string();
-}
-
-std::string DepthClass(int depth) {
-    return depth <= 0 ? std::string() : " class=\"d" + std::to_string(std::min(depth, 9)) + "\"";
 }
 
 void HeaderRow(std::string& html) {

@@ -1,6 +1,7 @@
 #include "platform/TextTable.h"
 #include "review/ComparisonView.h"
 #include "review/StatementView.h"
+#include "review/TextWriter.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +10,7 @@
 namespace zr::review {
 namespace {
 
-constexpr int kIndent = 2;
+// Room for a caption beside the four figures.
 constexpr int kNarrowest = 60;
 constexpr const char* kFlagMark = "* ";
 constexpr const char* kNoMark = "  ";
@@ -33,15 +34,13 @@ std::string LabelOf(const ComparedLine& line, bool withMove) {
                                           : line.Label;
 }
 
-std::string Spaces(int count) {
-    return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
-}
-
-// Lines of a caption and four right-aligned figure columns, each as wide as its widest figure.
+// The four figures of each line in columns as wide as their widest figure, written through a
+// TextWriter: flush right beside the caption, or on the next line when the caption takes their
+// room.
 class ComparisonTable {
 public:
     ComparisonTable(const Comparison& comparison, int columns)
-        : columns_(std::max(columns, kNarrowest)) {
+        : writer_(std::max(columns, kNarrowest)) {
         widths_ = {DisplayWidth("当期"), DisplayWidth("前期"), DisplayWidth("増減"),
                    DisplayWidth("増減率")};
         for (const ComparedStatement& statement : comparison.Statements) {
@@ -52,85 +51,66 @@ public:
                 }
             }
         }
-        int figuresWidth = 0;
-        for (const int width : widths_) {
-            figuresWidth += 2 + width;
-        }
-        captionWidth_ = columns_ - figuresWidth;
     }
 
     void Header() { Row(kNoMark, "", {"当期", "前期", "増減", "増減率"}); }
 
-    // The caption and its figures on one line, or the figures on the next line when the
-    // caption takes their room.
     void Row(const char* mark, const std::string& caption, const Figures& figures) {
-        const std::string left = mark + caption;
-        const int leftWidth = DisplayWidth(left);
-        if (figures[0].empty() && figures[1].empty()) {
-            out_ += left + '\n';
-            return;
-        }
         std::string right;
-        for (std::size_t i = 0; i < figures.size(); ++i) {
-            right += Spaces(2 + widths_[i] - DisplayWidth(figures[i])) + figures[i];
+        if (!figures[0].empty() || !figures[1].empty()) {
+            for (std::size_t i = 0; i < figures.size(); ++i) {
+                right += "  " + Pad(figures[i], widths_[i], Align::Right);
+            }
         }
-        if (leftWidth <= captionWidth_) {
-            out_ += left + Spaces(captionWidth_ - leftWidth) + right + '\n';
-        } else {
-            out_ += left + '\n' + Spaces(captionWidth_) + right + '\n';
-        }
+        writer_.Line(0, mark + caption, right);
     }
 
-    void Heading(const std::string& title) {
-        out_ += '\n' + title + '\n' + std::string(static_cast<std::size_t>(columns_), '-') + '\n';
-    }
-    void Raw(const std::string& text) { out_ += text + '\n'; }
-    std::string Take() { return std::move(out_); }
+    TextWriter& Writer() { return writer_; }
 
 private:
-    int columns_;
+    TextWriter writer_;
     std::array<int, 4> widths_{};
-    int captionWidth_ = 0;
-    std::string out_;
 };
 
 } // namespace
 
 std::string RenderComparisonText(const Comparison& comparison, int columns) {
     ComparisonTable table(comparison, columns);
-    table.Raw(comparison.Company);
-    table.Raw("当期 " + comparison.CurrentYear);
-    table.Raw("前期 " + comparison.PreviousYear);
+    TextWriter& text = table.Writer();
+    text.Raw(comparison.Company);
+    text.Raw("当期 " + comparison.CurrentYear);
+    text.Raw("前期 " + comparison.PreviousYear);
     const std::vector<Comparison::FlaggedLine> flagged = comparison.Flagged();
-    table.Heading("確認したい増減 " + std::to_string(flagged.size()) + "件");
-    table.Raw(RuleText(comparison.Rule));
+    text.Heading("確認したい増減 " + std::to_string(flagged.size()) + "件");
+    text.Raw(RuleText(comparison.Rule));
     if (flagged.empty()) {
-        table.Raw("（該当なし）");
+        text.Raw("（該当なし）");
     } else {
         table.Header();
         const ComparedStatement* statement = nullptr;
         for (const Comparison::FlaggedLine& entry : flagged) {
             if (entry.Statement != statement) {
                 statement = entry.Statement;
-                table.Raw(statement->Title);
+                text.Raw(statement->Title);
             }
-            table.Row(kFlagMark, Spaces(kIndent) + LabelOf(*entry.Line, true),
+            table.Row(kFlagMark, TextWriter::Indent(1) + LabelOf(*entry.Line, true),
                       FiguresOf(*entry.Line));
         }
     }
     for (const ComparedStatement& statement : comparison.Statements) {
-        table.Heading(statement.Title);
+        text.Heading(statement.Title);
         if (statement.Lines.empty()) {
-            table.Raw("（記載なし）");
+            text.Raw("（記載なし）");
             continue;
         }
         table.Header();
         for (const ComparedLine& line : statement.Lines) {
             table.Row(line.Flagged ? kFlagMark : kNoMark,
-                      Spaces(line.Depth * kIndent) + LabelOf(line, line.Flagged), FiguresOf(line));
+                      TextWriter::Indent(line.Depth) + LabelOf(line, line.Flagged),
+                      FiguresOf(line));
         }
     }
-    return table.Take();
+    return text.Take();
 }
 
 std::string RuleText(const ComparisonRule& rule) {

@@ -55,10 +55,6 @@ tr.warning td { background: #fff4dc; }
 }
 )";
 
-std::string DepthClass(int depth) {
-    return depth <= 0 ? std::string() : " class=\"d" + std::to_string(std::min(depth, 9)) + "\"";
-}
-
 // Styled inline as well: the wizard's window draws the page with a subset of CSS.
 constexpr const char* kFailedMark =
     "<span class=\"mark\" style=\"color:#b00;font-weight:bold\">【不一致】</span>";
@@ -132,6 +128,10 @@ void Checks(const std::vector<CheckResult>& checks, std::string& html) {
 }
 
 } // namespace
+
+std::string DepthClass(int depth) {
+    return depth <= 0 ? std::string() : " class=\"d" + std::to_string(std::min(depth, 9)) + "\"";
+}
 
 std::string HtmlPageStart(const std::string& title, std::string_view extraStyle) {
     return std::string(kReviewPageOpening) + "<title>" + EscapeXmlText(title) +

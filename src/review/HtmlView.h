@@ -18,4 +18,8 @@ std::string RenderHtml(const IntermediateFile& file, const std::vector<CheckResu
 // the title, the pages' common style and the rules a page adds to it.
 std::string HtmlPageStart(const std::string& title, std::string_view extraStyle = {});
 
+// The class attribute that indents a caption of that depth on a review page (" class=\"d2\""),
+// empty at the top level.
+std::string DepthClass(int depth);
+
 } // namespace zr::review

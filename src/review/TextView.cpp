@@ -1,59 +1,12 @@
 #include "review/TextView.h"
 
-#include "platform/TextTable.h"
 #include "review/StatementView.h"
+#include "review/TextWriter.h"
 
 #include <algorithm>
 
 namespace zr::review {
 namespace {
-
-constexpr int kIndent = 2;
-constexpr int kNarrowest = 40;
-
-std::string Spaces(int count) {
-    return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
-}
-
-class TextWriter {
-public:
-    explicit TextWriter(int columns) : columns_(std::max(columns, kNarrowest)) {}
-
-    // A caption at the left and a figure flush right, or on two lines when both do not fit.
-    void Line(int depth, const std::string& label, const std::string& figure) {
-        const std::string left = Spaces(depth * kIndent) + label;
-        const int leftWidth = DisplayWidth(left);
-        const int figureWidth = DisplayWidth(figure);
-        if (figure.empty()) {
-            out_ += left + '\n';
-        } else if (leftWidth + 2 + figureWidth <= columns_) {
-            out_ += left + Pad(figure, columns_ - leftWidth, Align::Right) + '\n';
-        } else {
-            out_ += left + '\n' + Pad(figure, columns_, Align::Right) + '\n';
-        }
-    }
-    // A caption followed by its text on the same line, or the text indented below it when both
-    // do not fit.
-    void Labelled(int depth, const std::string& label, const std::string& text) {
-        const std::string left = Spaces(depth * kIndent) + label;
-        if (label.empty()) {
-            out_ += Spaces((depth + 1) * kIndent) + text + '\n';
-        } else if (DisplayWidth(left) + 2 + DisplayWidth(text) <= columns_) {
-            out_ += left + "  " + text + '\n';
-        } else {
-            out_ += left + '\n' + Spaces((depth + 1) * kIndent) + text + '\n';
-        }
-    }
-    void Heading(const std::string& title) {
-        out_ += '\n' + title + '\n' + std::string(static_cast<std::size_t>(columns_), '-') + '\n';
-    }
-    void Raw(const std::string& text) { out_ += text + '\n'; }
-    std::string Take() { return std::move(out_); }
-
-private:
-    int columns_;
-    std::string out_;
-};
 
 constexpr const char* kFailedMark = "  【不一致】";
 
