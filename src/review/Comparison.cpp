@@ -84,14 +84,10 @@ private:
         if (previous) {
             compared.Previous = FigureOf(*previous);
         }
-        // A group that writes no figure in one year and one in the other is still in both.
-        if (compared.Group && current && previous) {
+        // A group that writes its figure in one year only is still in both: zero in the other.
+        if (compared.Group && current && previous && (current->Amount || previous->Amount)) {
             compared.Current = compared.Current.value_or(0);
             compared.Previous = compared.Previous.value_or(0);
-            if (!current->Amount && !previous->Amount) {
-                compared.Current.reset();
-                compared.Previous.reset();
-            }
         }
         out_.push_back(std::move(compared));
         Merge(current ? &current->Lines : nullptr, previous ? &previous->Lines : nullptr,
@@ -189,7 +185,7 @@ std::string FormatPercent(std::optional<double> percent) {
     return text;
 }
 
-std::string FlagReason(const ComparedLine& line) {
+std::string MoveWord(const ComparedLine& line) {
     if (!line.Previous) {
         return "当期のみ";
     }

@@ -69,6 +69,6 @@ Comparison CompareFiles(const IntermediateFile& current, const IntermediateFile&
 std::string FormatPercent(std::optional<double> percent);
 
 // 増加, 減少, 当期のみ, 前期のみ: which way a line moved.
-std::string FlagReason(const ComparedLine& line);
+std::string MoveWord(const ComparedLine& line);
 
 } // namespace zr::review

@@ -45,7 +45,7 @@ std::string RowOpening(const ComparedLine& line) {
 // window draws the page with a subset of CSS.
 std::string FlagMark(const ComparedLine& line) {
     return std::string("<span class=\"flag\" style=\"color:") + (line.Flagged ? "#a60" : "#666") +
-           ";font-weight:bold\">【" + EscapeXmlText(FlagReason(line)) + "】</span>";
+           ";font-weight:bold\">【" + EscapeXmlText(MoveWord(line)) + "】</span>";
 }
 
 } // namespace

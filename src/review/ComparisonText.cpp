@@ -30,7 +30,7 @@ Figures FiguresOf(const ComparedLine& line) {
 
 // The caption with which way it moved where that is news: a flagged line, a line of one year.
 std::string LabelOf(const ComparedLine& line, bool withMove) {
-    return withMove || line.OneYearOnly() ? line.Label + "（" + FlagReason(line) + "）"
+    return withMove || line.OneYearOnly() ? line.Label + "（" + MoveWord(line) + "）"
                                           : line.Label;
 }
 

@@ -91,7 +91,7 @@ TEST(Comparison, MatchesLinesAndFlagsTheMovesWorthAQuestion) {
         EXPECT_EQ(review::FormatPercent(line.ChangePercent()), c.percent);
         EXPECT_EQ(line.Flagged, c.flagged);
         if (line.Change() != 0) {
-            EXPECT_EQ(review::FlagReason(line), c.move);
+            EXPECT_EQ(review::MoveWord(line), c.move);
         }
     }
     EXPECT_EQ(comparison.Statements[0].MaterialBase, 1000000);
