@@ -138,14 +138,14 @@ private slots:
         QCOMPARE(backClick.count(), 1);
     }
 
-    void refusedNextChangesNothing_data() {
+    void refusedNextKeepsThePageAndItsCaption_data() {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("caption");
         QTest::newRow("first page") << "page1" << kNext;
         QTest::newRow("last page") << "page3" << kFinish;
     }
 
-    void refusedNextChangesNothing() {
+    void refusedNextKeepsThePageAndItsCaption() {
         QFETCH(QString, page);
         QFETCH(QString, caption);
 
@@ -156,8 +156,10 @@ private slots:
         }
         const bool backHidden = form.back->isHidden();
         int asked = 0;
-        form.wizard->SetOnNextClicking([&asked] {
+        // A check that refuses may have touched the button on the way (a message box's keys).
+        form.wizard->SetOnNextClicking([&asked, &form] {
             ++asked;
+            form.next->setText(QStringLiteral("changed"));
             return false;
         });
         QSignalSpy nextClick(form.wizard, &TxWizard::OnNextClick);

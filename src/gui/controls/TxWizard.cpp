@@ -112,6 +112,10 @@ void TxWizard::ShowCaptions() {
 void TxWizard::Next() {
     const bool wasLast = count() == currentIndex() + 1;
     if (onNextClicking_ && !onNextClicking_()) {
+        // A refused step leaves the page as it was, its caption too.
+        if (nextButton_ != nullptr) {
+            nextButton_->setText(wasLast ? nextButtonFinCap_ : nextButtonCap_);
+        }
         return;
     }
     bool final = false;

@@ -9,8 +9,9 @@
 
 namespace zr {
 
-// A stack of named pages walked with a Next and a Back button. The form may refuse a Next step;
-// Next on the last page reports the final step instead of changing the page.
+// A stack of named pages walked with a Next and a Back button. The form may refuse a Next step,
+// which gives the Next button its caption back; Next on the last page reports the final step
+// instead of changing the page.
 class TxWizard : public QStackedWidget {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/wizard/WizardStep.h"
+
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -9,7 +11,7 @@ namespace zr {
 class TComDataExport;
 
 // "page1": what the wizard is going to do.
-class Page1Welcome : public QWidget {
+class Page1Welcome : public QWidget, public WizardStep {
     Q_OBJECT
 
 public:

@@ -1,6 +1,7 @@
 #include "gui/wizard/Page2DataChoice.h"
 
 #include "corptax/ConfirmationSummary.h"
+#include "corptax/CorpTaxRun.h"
 #include "corptax/ExportSession.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "corptax/WorkCopy.h"
@@ -84,13 +85,20 @@ int Page2DataChoice::DataLineCount() const {
     return listDataInfo->rowCount();
 }
 
-bool Page2DataChoice::HasChoice() {
-    if (form_.Context().SystemDef.DataPath.empty() || DataLineCount() == 0) {
+bool Page2DataChoice::AcceptNext() {
+    const std::string& dataPath = form_.Context().SystemDef.DataPath;
+    if (dataPath.empty() || DataLineCount() == 0) {
         Say(form_, kNoChoiceMessage, MessageIcon::Warning, MessageButtons::Ok);
         btnDataSentaku->setFocus();
         return false;
     }
-    return true;
+    const TACCINF& info = form_.Session().AccInf();
+    CopyDataSetValues(info, dataPath, form_.ExportObject());
+    return !SetUpFollowingPages || SetUpFollowingPages(info);
+}
+
+QWidget* Page2DataChoice::FirstControl() const {
+    return DataLineCount() == 0 ? btnDataSentaku : nullptr;
 }
 
 void Page2DataChoice::btnDataSentakuClick() {

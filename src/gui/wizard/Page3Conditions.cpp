@@ -60,10 +60,16 @@ void Page3Conditions::SetUp(const TACCINF& info) {
     const bool excluded = DefaultTaxPresentation(info) == TaxPresentation::Excluded;
     RadioButton3a->setChecked(!excluded);
     RadioButton3b->setChecked(excluded);
+    lblKikanComment->show();
 }
 
-void Page3Conditions::SettleOnNext() {
+bool Page3Conditions::AcceptNext() {
     Settle(PeriodSettling::OnNext);
+    return true;
+}
+
+QWidget* Page3Conditions::FirstControl() const {
+    return xKikanPanel3a;
 }
 
 void Page3Conditions::xKikanPanel3aMouseUp() {

@@ -4,6 +4,7 @@
 #ifndef Q_MOC_RUN
 #include "corptax/PeriodRule.h"
 #endif
+#include "gui/wizard/WizardStep.h"
 
 #include <QWidget>
 
@@ -17,7 +18,7 @@ class TxKikanPanel16;
 class WizardForm;
 
 // "page3": the period to compute and the tax presentation.
-class Page3Conditions : public QWidget {
+class Page3Conditions : public QWidget, public WizardStep {
     Q_OBJECT
 
 public:
@@ -25,8 +26,9 @@ public:
 
     // Sets the period panel and the tax choice up for the accepted data set.
     void SetUp(const TACCINF& info);
-    // Next's period rule.
-    void SettleOnNext();
+    // Settles the range by Next's period rule.
+    bool AcceptNext() override;
+    QWidget* FirstControl() const override;
 
     // The conditions as the page shows them, settled by the period rule (which says nothing for
     // a range the page has settled already).

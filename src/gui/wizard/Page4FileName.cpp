@@ -49,7 +49,7 @@ Page4FileName::Page4FileName(WizardForm& form, QWidget* parent) : QWidget(parent
     layout->addWidget(Label4b);
 }
 
-bool Page4FileName::CheckOnNext(QAbstractButton* nextButton) {
+bool Page4FileName::AcceptNext() {
     const std::string name = Edit4a->text().toStdString();
     if (const std::string refusal = ExportFileNameRefusal(name); !refusal.empty()) {
         Say(form_, refusal, MessageIcon::Warning, MessageButtons::Ok);
@@ -61,13 +61,14 @@ bool Page4FileName::CheckOnNext(QAbstractButton* nextButton) {
     } else {
         return true;
     }
-    if (nextButton != nullptr) {
-        nextButton->setText(QStringLiteral("次へ(&N) >"));
-    }
     // The warning is about the name: the user goes on typing there.
     Edit4a->setFocus();
     Edit4a->selectAll();
     return false;
+}
+
+QWidget* Page4FileName::FirstControl() const {
+    return Edit4a;
 }
 
 void Page4FileName::BitBtn4aClick() {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "gui/wizard/WizardStep.h"
+
 #include <QWidget>
 
-class QAbstractButton;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -13,14 +14,15 @@ namespace zr {
 class WizardForm;
 
 // "page4": the name of the intermediate file (only when no host named it).
-class Page4FileName : public QWidget {
+class Page4FileName : public QWidget, public WizardStep {
     Q_OBJECT
 
 public:
     explicit Page4FileName(WizardForm& form, QWidget* parent = nullptr);
 
-    // Next's check of the name; a refusal warns and gives the Next button its caption back.
-    bool CheckOnNext(QAbstractButton* nextButton);
+    // The name's check: a refusal warns and leaves the user typing in the name.
+    bool AcceptNext() override;
+    QWidget* FirstControl() const override;
 
     QLabel* Label4a;
     QGroupBox* GroupBox4a;

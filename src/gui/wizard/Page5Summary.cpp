@@ -81,6 +81,10 @@ void Page5Summary::BuildSummary(const RunConditions& conditions, const QString& 
     Memo5b->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
+QWidget* Page5Summary::FirstControl() const {
+    return Memo5b;
+}
+
 void Page5Summary::btnNaiyouKakuninClick() {
     const QTemporaryDir folder;
     if (!folder.isValid()) {

@@ -5,6 +5,7 @@
 #include "export/RunConditions.h"
 #include "export/RunOutcome.h"
 #endif
+#include "gui/wizard/WizardStep.h"
 
 #include <QWidget>
 
@@ -16,7 +17,7 @@ namespace zr {
 class WizardForm;
 
 // "page5": the summary of what is about to be linked, and the run on 完了.
-class Page5Summary : public QWidget {
+class Page5Summary : public QWidget, public WizardStep {
     Q_OBJECT
 
 public:
@@ -28,6 +29,8 @@ public:
     // Writes the file, stores the settings and closes the form unless the export stopped with
     // an information message.
     RunOutcome Run();
+    // The summary, read first and scrolled with the keys.
+    QWidget* FirstControl() const override;
 
     QPlainTextEdit* Memo5a;
     QPlainTextEdit* Memo5b;

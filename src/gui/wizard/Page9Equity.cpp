@@ -237,7 +237,7 @@ void Page9Equity::SakuseiCheck9Click() {
     }
 }
 
-bool Page9Equity::CheckComplete() {
+bool Page9Equity::AcceptNext() {
     THojinZeiKabunusiSihonHendouKeisansyo& keisansyo = *form_.ExportObject().Keisansyo;
     keisansyo.SakuseiKubun = 0;
     if (!SakuseiCheck9->isChecked()) {
@@ -250,6 +250,10 @@ bool Page9Equity::CheckComplete() {
         return false;
     }
     return true;
+}
+
+QWidget* Page9Equity::FirstControl() const {
+    return SakuseiCheck9->isEnabled() ? SakuseiCheck9 : nullptr;
 }
 
 void Page9Equity::JiyuuList8DblClick(QTableWidget* grid, int row) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/wizard/WizardStep.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -15,7 +17,7 @@ class WizardForm;
 // "page9": whether the statement of changes in shareholders' equity is made, and which entry
 // of the filing application's lists each account and change reason of the data set stands for.
 // The assignments are those of the export object's equity settings.
-class Page9Equity : public QWidget {
+class Page9Equity : public QWidget, public WizardStep {
     Q_OBJECT
 
 public:
@@ -24,8 +26,10 @@ public:
     // Fills the page from the data set and the saved settings; false when the accounts or
     // reasons could not be read (the user has been told).
     bool Prepare();
-    // Next's check: every item is assigned while the statement is to be made.
-    bool CheckComplete();
+    // Every item is assigned while the statement is to be made.
+    bool AcceptNext() override;
+    // The choice whether to make the statement, where it can be changed.
+    QWidget* FirstControl() const override;
 
     QCheckBox* SakuseiCheck9;
     QLabel* Label1;

@@ -1,8 +1,6 @@
 #include "gui/wizard/WizardPages.h"
 
-#include "corptax/CorpTaxRun.h"
 #include "corptax/HojinZeiDataExport.h"
-#include "gui/controls/TxKikanPanel16.h"
 #include "gui/controls/TxWizard.h"
 #include "gui/wizard/Page1Welcome.h"
 #include "gui/wizard/Page2DataChoice.h"
@@ -14,10 +12,7 @@
 #include "gui/wizard/WizardForm.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace zr {
 namespace {
@@ -64,7 +59,11 @@ WizardPages::WizardPages(TxWizard& wizard, QAbstractButton* back, QAbstractButto
 
     wizard.SetNextButton(next);
     wizard.SetBackButton(back);
-    wizard.SetOnNextClicking([this] { return Wizard1NextClicking(); });
+    page2->SetUpFollowingPages = [this](const TACCINF& info) {
+        page3->SetUp(info);
+        return page9->Prepare();
+    };
+    wizard.SetOnNextClicking([this] { return ActiveStep().AcceptNext(); });
     connect(&wizard, &TxWizard::OnNextClick, this, &WizardPages::Wizard1NextClick);
     connect(&wizard, &QStackedWidget::currentChanged, this, &WizardPages::Wizard1PageChanged);
     if (cancel != nullptr) {
@@ -72,40 +71,17 @@ WizardPages::WizardPages(TxWizard& wizard, QAbstractButton* back, QAbstractButto
     }
 }
 
-bool WizardPages::Wizard1NextClicking() {
-    const QString page = wizard_.ActivePage();
-    if (page == QLatin1String("page2")) {
-        if (!page2->HasChoice()) {
-            return false;
-        }
-        const TACCINF& info = form_.Session().AccInf();
-        page3->SetUp(info);
-        CopyDataSetValues(info, form_.Context().SystemDef.DataPath, form_.ExportObject());
-        page3->lblKikanComment->show();
-        return page9->Prepare();
-    }
-    if (page == QLatin1String("page3")) {
-        page3->SettleOnNext();
-        if (form_.HasHost()) {
-            BuildSummary();
-        }
-        return true;
-    }
-    if (page == QLatin1String("page4")) {
-        if (!page4->CheckOnNext(next_)) {
-            return false;
-        }
-        BuildSummary();
-        return true;
-    }
-    if (page == QLatin1String("page9")) {
-        return page9->CheckComplete();
-    }
-    return true;
+WizardStep& WizardPages::ActiveStep() const {
+    return *dynamic_cast<WizardStep*>(wizard_.currentWidget());
 }
 
-void WizardPages::BuildSummary() {
-    page5->BuildSummary(page3->Conditions(), page4 != nullptr ? page4->Edit4a->text() : QString());
+void WizardPages::Wizard1PageChanged() {
+    // The summary states what the pages before it settled, however the user came back to them.
+    if (wizard_.currentWidget() == page5) {
+        page5->BuildSummary(page3->Conditions(),
+                            page4 != nullptr ? page4->Edit4a->text() : QString());
+    }
+    FocusFirstControl();
 }
 
 void WizardPages::Wizard1NextClick(bool final) {
@@ -114,28 +90,9 @@ void WizardPages::Wizard1NextClick(bool final) {
     }
 }
 
-void WizardPages::Wizard1PageChanged() {
-    FocusFirstControl();
-}
-
 QWidget* WizardPages::FirstControl() const {
-    const QString page = wizard_.ActivePage();
-    if (page == QLatin1String("page2") && page2->DataLineCount() == 0) {
-        return page2->btnDataSentaku;
-    }
-    if (page == QLatin1String("page3")) {
-        return page3->xKikanPanel3a;
-    }
-    if (page == QLatin1String("page9") && page9->SakuseiCheck9->isEnabled()) {
-        return page9->SakuseiCheck9;
-    }
-    if (page == QLatin1String("page4") && page4 != nullptr) {
-        return page4->Edit4a;
-    }
-    if (page == QLatin1String("page5")) {
-        return page5->Memo5b; // read first, scrolled with the keys
-    }
-    return next_; // a page to read: on to the next one
+    QWidget* first = ActiveStep().FirstControl();
+    return first != nullptr ? first : next_.data();
 }
 
 void WizardPages::FocusFirstControl() {

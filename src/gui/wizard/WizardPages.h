@@ -15,9 +15,10 @@ class Page5Summary;
 class Page9Equity;
 class TxWizard;
 class WizardForm;
+class WizardStep;
 
 // The wizard's pages "page1", "page2", "page3", "page9", "page4" (only without a host) and
-// "page5" in a TxWizard, with the checks made when Next leaves each of them, the run on the
+// "page5" in a TxWizard, each page making its own checks when Next leaves it; the run on the
 // last one, and the cancel button's confirmation.
 class WizardPages : public QObject {
     Q_OBJECT
@@ -35,8 +36,6 @@ public:
     Page4FileName* page4; // nullptr when a host named the file
     Page5Summary* page5;
 
-    // Whether Next may leave the active page; the checks are made by the page's name.
-    bool Wizard1NextClicking();
     // The control a user works with first on the active page: what a page gets the focus on
     // when it opens.
     QWidget* FirstControl() const;
@@ -48,7 +47,7 @@ public slots:
     void btnCancelClick();
 
 private:
-    void BuildSummary();
+    WizardStep& ActiveStep() const;
 
     TxWizard& wizard_;
     QPointer<QAbstractButton> next_;
