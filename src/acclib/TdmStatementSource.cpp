@@ -6,6 +6,7 @@
 #include "data/errors/ShowDbError.h"
 #include "data/settings/AccReg.h"
 #include "fb/Error.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,12 +15,6 @@
 
 namespace zr {
 namespace {
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 void Prepare(fb::Query& query, const SqlCall& call) {
     query.Prepare(call.Sql);
@@ -112,7 +107,7 @@ template <typename T> class RowMapping {
 public:
     RowMapping(const fb::Query& query, const std::vector<Column<T>>& columns) {
         for (unsigned i = 0; i < query.FieldCount(); ++i) {
-            const std::string name = Upper(query.FieldName(i));
+            const std::string name = AsciiUpper(query.FieldName(i));
             const auto found = std::find_if(columns.begin(), columns.end(),
                                             [&name](const Column<T>& c) { return c.Name == name; });
             if (found != columns.end()) {

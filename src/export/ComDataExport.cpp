@@ -1,5 +1,6 @@
 #include "export/ComDataExport.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/IniFile.h"
 #include "platform/RegistryStore.h"
 #include "platform/SystemPaths.h"
@@ -34,12 +35,6 @@ constexpr const char* kSettingsSection = "HOJINZEI";
 constexpr const char* kDataKey = "DATA";
 constexpr const char* kCompanyKey = "KOMONSAKI";
 constexpr const char* kExportFileKey = "EXPORTFILE";
-
-std::string AsciiLower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "fb/SqlText.h"
 
+#include "platform/AsciiCase.h"
+
 #include <cctype>
 
 namespace zr::fb {
@@ -11,14 +13,6 @@ bool IsWordStart(char c) {
 
 bool IsWordChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
-}
-
-std::string Upper(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return result;
 }
 
 char ClosingOf(char open) {
@@ -120,7 +114,7 @@ std::vector<std::string> SqlWords(std::string_view sql) {
             while (end < piece.size() && IsWordChar(piece[end])) {
                 ++end;
             }
-            words.push_back(Upper(piece.substr(i, end - i)));
+            words.push_back(AsciiUpper(std::string(piece.substr(i, end - i))));
             i = end;
         }
     });
@@ -166,7 +160,7 @@ PositionalSql ToPositional(std::string_view sql) {
                 while (end < piece.size() && IsWordChar(piece[end])) {
                     ++end;
                 }
-                result.names.push_back(Upper(piece.substr(i + 1, end - i - 1)));
+                result.names.push_back(AsciiUpper(std::string(piece.substr(i + 1, end - i - 1))));
                 result.sql += '?';
                 i = end;
                 continue;

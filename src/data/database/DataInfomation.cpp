@@ -4,8 +4,8 @@
 #include "data/database/TDM.h"
 #include "data/errors/DbErrorReport.h"
 #include "fb/Error.h"
+#include "platform/AsciiCase.h"
 
-#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -33,12 +33,6 @@ constexpr const char* kFolderHeading = "【データフォルダ】";
 constexpr const char* kOperatorHeading = "【オペレータ】";
 constexpr const char* kOperatorNameHeading = "【オペレータ名】";
 constexpr const char* kFullWidthBlank = "　";
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 } // namespace
 
@@ -91,7 +85,7 @@ bool TDataInfomation::ReadIniFile(const std::string& folder, TDataInfomationRec&
         return true;
     }
 
-    const std::string pasName = Upper(folder);
+    const std::string pasName = AsciiUpper(folder);
     std::string sql = kSelectLock;
     sql.replace(sql.find("%s"), 2,
                 pasName.find(kDataFolderPart) != std::string::npos ? kDataList : kDataListEx);

@@ -5,8 +5,8 @@
 #include "data/install/DataKind.h"
 #include "data/settings/AccReg.h"
 #include "fb/Error.h"
+#include "platform/AsciiCase.h"
 
-#include <algorithm>
 #include <cctype>
 #include <set>
 
@@ -24,17 +24,11 @@ constexpr const char* kAccInfoFailed = "基本情報の取得に失敗しまし�
 constexpr const char* kDepreciationGroup = "減価償却設定";
 constexpr const char* kCommunicationGroup = "通信設定";
 
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
 // The columns of the row, to tell which of the optional ones this data set has.
 std::set<std::string> ColumnNames(const fb::Query& q) {
     std::set<std::string> names;
     for (unsigned i = 0; i < q.FieldCount(); ++i) {
-        names.insert(Upper(q.FieldName(i)));
+        names.insert(AsciiUpper(q.FieldName(i)));
     }
     return names;
 }

@@ -2,6 +2,7 @@
 #include "data/errors/DbErrorReport.h"
 #include "data/text/WideText.h"
 #include "fb/Error.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,12 +29,6 @@ constexpr const char* kSystemCodeSelect = "SELECT A.KCODE,K.USERCODE FROM ACCDEF
                                           " INNER JOIN KAMOKUMST K ON (A.KCODE=K.KCODE)"
                                           " WHERE A.KNAME=:NAME";
 constexpr const char* kSystemCodeFailed = "科目コードの取得に失敗しました。";
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 bool IsColumnName(const std::string& name) {
     return !name.empty() && std::isalpha(static_cast<unsigned char>(name.front())) &&
@@ -110,7 +105,7 @@ TDataListEntry TDM::FindDataListEntry(const std::string& folder) {
         }
         parts.push_back(path.substr(start));
         for (std::size_t i = 0; i < parts.size(); ++i) {
-            const std::string part = Upper(parts[i]);
+            const std::string part = AsciiUpper(parts[i]);
             if (part == "DATA" || part == "CB_DATA") {
                 entry.REC = i + 1 < parts.size() ? NumberOrZero(parts[i + 1]) : 0;
                 entry.ROWNO = i + 2 < parts.size() ? NumberOrZero(parts[i + 2]) : 0;
@@ -124,7 +119,7 @@ TDataListEntry TDM::FindDataListEntry(const std::string& folder) {
         fb::Query q(IBTransactionDEF);
         q.Prepare(kDataListSelect);
         q.SetInt("GROUPID", SysDef().GroupId);
-        q.SetString("PASNAME", Upper(folder));
+        q.SetString("PASNAME", AsciiUpper(folder));
         q.Open();
         while (q.Next()) {
             entry.REC = q.FieldByName("REC").AsInt();

@@ -2,9 +2,9 @@
 
 #include "data/install/EnvironmentError.h"
 #include "data/text/Placeholder.h"
+#include "platform/AsciiCase.h"
 #include "platform/IniFile.h"
 
-#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <filesystem>
@@ -29,18 +29,6 @@ constexpr const char* kUser = "USER";
 constexpr const char* kPassword = "PASSWORD";
 constexpr const char* kYes = "YES";
 constexpr const char* kNo = "NO";
-
-std::string AsciiUpper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-std::string AsciiLower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 const char* YesNo(std::uint8_t flag) {
     return flag != 0 ? kYes : kNo;
