@@ -13,8 +13,10 @@
 namespace zr::sample {
 namespace {
 
-void PutAccReg(fb::Transaction& transaction, const std::string& group, const std::string& code,
-               const std::string& type, const std::string& text) {
+// A setting as the accounting application stores it: a row of its own, written without the
+// program's settings store, so that the store is read against books it did not write.
+void InsertSetting(fb::Transaction& transaction, const std::string& group, const std::string& code,
+                   const std::string& type, const std::string& text) {
     fb::Query insert(transaction);
     insert.Prepare(
         "INSERT INTO ACCREG(AGROUP,ACODE,ATYPE,ATEXT) VALUES(:AGROUP,:ACODE,:ATYPE,:ATEXT)");
@@ -161,8 +163,8 @@ void WriteNotes(fb::Transaction& transaction, const DataSetProfile& profile,
 
 void WriteCorporation(fb::Transaction& transaction, const DataSetProfile& profile,
                       const std::vector<ChartAccount>& chart, const SampleBooks& books) {
-    PutAccReg(transaction, "法人決算書", "個別注記表テンプレート", "文字", "ゼノム連動");
-    PutAccReg(transaction, "基本設定", "合算データ区分", "整数", "0");
+    InsertSetting(transaction, "法人決算書", "個別注記表テンプレート", "文字", "ゼノム連動");
+    InsertSetting(transaction, "基本設定", "合算データ区分", "整数", "0");
     WriteChangeRecords(transaction, books.changes);
     WriteNotes(transaction, profile, books.notes);
     WriteStoredWizardSettings(transaction, chart);
@@ -215,7 +217,7 @@ void WriteMedical(fb::Transaction& transaction, const DataSetProfile& profile) {
         {"監査１", "鈴木　三郎"}, {"監査２", ""},
     };
     for (const auto& [code, text] : officers) {
-        PutAccReg(transaction, "決算書", code, "文字", text);
+        InsertSetting(transaction, "決算書", code, "文字", text);
     }
     // The audit and the general meeting that approve the year come after its end; the year is
     // kept as the two digits the statement settings know (1988 + the number).
@@ -226,7 +228,7 @@ void WriteMedical(fb::Transaction& transaction, const DataSetProfile& profile) {
         {"総会年", meetingYear}, {"総会月", "6"}, {"総会日", "27"},
     };
     for (const auto& [code, text] : meetings) {
-        PutAccReg(transaction, "決算書", code, "文字", text);
+        InsertSetting(transaction, "決算書", code, "文字", text);
     }
     Exec(transaction, "INSERT INTO MSD_HOUKOKU(MDGROUP,MDCODE,MDTYPE,MDTEXT1) VALUES(:G,:C,:T,:X)",
          {{"G", "法人概要"}, {"C", "基金"}, {"T", "文字"}, {"X", "有"}});
