@@ -15,6 +15,11 @@
 # the 1,000,000-line one is <temp>/zr-bench-1m, as acclib_db_bench has it) and kept. Runs
 # (pairs) from $ZR_BENCH_RUNS (default 7). Targets on 1,000,000 lines: export / procedure at
 # most 1.03 in wall time and 1.08 in CPU time; peak memory under 64 MB.
+# With ZR_BENCH_INSTRUCTIONS=1 one more stand-alone pair runs under valgrind's callgrind and its
+# instruction counts are compared: they stay the same from run to run whatever else the machine
+# does, where times on a shared machine do not (a pair on 1,000,000 lines takes some minutes).
+# An installation is kept with the procedures of the program that made it: remove the folder to
+# measure procedures or a logon the program has changed since.
 set -euo pipefail
 
 bin=${1:-build/bin}
@@ -35,6 +40,12 @@ timed() {
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# Prints the instructions one whole process executes.
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+        awk '/Collected :/ { print $NF }'
+}
 
 # bench LABEL EXPORT-ARGS... -- ISQL-ARGS...
 bench() {
@@ -67,6 +78,15 @@ bench() {
         printf "%s: ratio wall %.3f, CPU %.3f; export peak memory %.1f MB, isql-fb %.1f MB\n",
             l, ew / iw, ec / ic, em / 1024, im / 1024
     }'
+    if [[ ${ZR_BENCH_INSTRUCTIONS:-0} == 1 && $label == stand-alone* ]]; then
+        local ei ii
+        ei=$(instructions "$bin/zenomu-rendo-cli" export --appdata "$folder" \
+            --out "$work/export.xml" --operator 11 "${export_args[@]}")
+        ii=$(instructions isql-fb -q -ch SJIS_0208 -i "$work/procedure.sql" "${isql_args[@]}")
+        awk -v l="$label" -v e="$ei" -v i="$ii" 'BEGIN {
+            printf "%s: instructions export %.0f, isql-fb %.0f, ratio %.3f\n", l, e, i, e / i
+        }'
+    fi
 }
 
 export ZENOMU_PASSWORD=demo

@@ -137,6 +137,12 @@ TEST_F(SystemDatabaseTest, Sha256MatchesTheStandardTestVectors) {
         // 56 bytes: the length no longer fits the first block.
         {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        // 112 bytes: message words in the second block too, as a logon's salt and hash give.
+        {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrl"
+         "mnopqrsmnopqrstnopqrstu",
+         "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1"},
+        // A password typed in Japanese: its CP932 bytes lie above 0x7F, as the padding's first.
+        {"パスワード①", "fc8e65ccd6c154e9c21d8e3cb651d654183b6f349f1dc11cd83b41ee980b278e"},
     };
     for (const Case& c : cases) {
         fb::Query query(transaction_);
