@@ -20,14 +20,17 @@ constexpr const char* kInUse = "共有データは現在使用されています
 constexpr const char* kCopyFailed =
     "データのコピーに失敗しました。コピー元とコピー先は元のままです。";
 
-// Every STATUS the information file shows while it is watched, each change once.
+// Every STATUS the information file shows while it is watched, each change once. The first is
+// read before the watch returns, so a step that follows at once cannot hide it. A mark held only
+// for moments could pass unseen; the copy's mark stays through the copy and its pause.
 class StatusWatch {
 public:
-    explicit StatusWatch(fs::path file) : file_(std::move(file)) {
+    explicit StatusWatch(fs::path file)
+        : file_(std::move(file)), seen_{ReadDataInfoFile(file_).STATUS} {
         thread_ = std::thread([this] {
             while (!stop_) {
                 const int status = ReadDataInfoFile(file_).STATUS;
-                if (seen_.empty() || seen_.back() != status) {
+                if (seen_.back() != status) {
                     seen_.push_back(status);
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
