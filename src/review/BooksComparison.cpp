@@ -1,7 +1,5 @@
 #include "review/BooksComparison.h"
 
-#include "corptax/PreviousYearStatements.h"
-
 #include <charconv>
 
 namespace zr::review {
@@ -32,8 +30,16 @@ Statement StatementOf(const THojinZeiItemValues& lines) {
     return statement;
 }
 
-IntermediateFile YearOf(const StatementBlocks& blocks, const std::string& company, Date from,
-                        Date to) {
+// The last day the figures cover: the year's end, or that of its first six months.
+Date CoveredUntil(const RunConditions& conditions, Date yearStart, Date yearEnd) {
+    const bool firstHalf = conditions.Computed.End < conditions.LastPeriod;
+    return firstHalf ? yearStart.AddMonths(6).AddDays(-1) : yearEnd;
+}
+
+} // namespace
+
+IntermediateFile StatementsAsFile(const StatementBlocks& blocks, const std::string& company,
+                                  Date from, Date to) {
     IntermediateFile year;
     year.Company = company;
     year.YearFrom = from.FormatCompact();
@@ -44,22 +50,14 @@ IntermediateFile YearOf(const StatementBlocks& blocks, const std::string& compan
     return year;
 }
 
-// The last day the figures cover: the year's end, or that of its first six months.
-Date CoveredUntil(const RunConditions& conditions, Date yearStart, Date yearEnd) {
-    const bool firstHalf = conditions.Computed.End < conditions.LastPeriod;
-    return firstHalf ? yearStart.AddMonths(6).AddDays(-1) : yearEnd;
-}
-
-} // namespace
-
 Comparison CompareWithPreviousYear(const StatementContext& statements, const TACCINF& info,
                                    const RunConditions& conditions, const ComparisonRule& rule) {
     const StatementsBesidePreviousYear years =
         MakeStatementsBesidePreviousYear(statements, info.DATATYPE, conditions);
-    return CompareFiles(YearOf(years.Current, info.SHOUGOU, info.KISHU,
-                               CoveredUntil(conditions, info.KISHU, info.KIMATU)),
-                        YearOf(years.Previous, info.SHOUGOU, info.PrevKISHU,
-                               CoveredUntil(conditions, info.PrevKISHU, info.PrevKIMATU)),
+    return CompareFiles(StatementsAsFile(years.Current, info.SHOUGOU, info.KISHU,
+                                         CoveredUntil(conditions, info.KISHU, info.KIMATU)),
+                        StatementsAsFile(years.Previous, info.SHOUGOU, info.PrevKISHU,
+                                         CoveredUntil(conditions, info.PrevKISHU, info.PrevKIMATU)),
                         rule);
 }
 

@@ -1,11 +1,17 @@
 #pragma once
 
 #include "acclib/StatementContext.h"
+#include "corptax/PreviousYearStatements.h"
 #include "data/install/AccInfo.h"
 #include "export/RunConditions.h"
 #include "review/Comparison.h"
 
 namespace zr::review {
+
+// One year's statement blocks as an intermediate file of that company and those dates would
+// carry them, for the comparison and the checks of a file.
+IntermediateFile StatementsAsFile(const StatementBlocks& blocks, const std::string& company,
+                                  Date from, Date to);
 
 // The open data set's balance sheet, income statement and cost of manufacturing beside its own
 // previous year, for the periods and the tax presentation of conditions as the export computes
