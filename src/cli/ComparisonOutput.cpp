@@ -32,10 +32,11 @@ json LineJson(const review::ComparedLine& line) {
 void AddComparisonRuleOptions(CLI::App& command, review::ComparisonRule& rule) {
     command
         .add_option("--flag-change", rule.ChangePercent,
-                    Tr("A move is worth a question from this percent up or down"))
+                    Tr("A move is worth a question from this percent up or down (above 0)"))
         ->type_name(Tr("PERCENT"))
         ->capture_default_str()
-        ->check(CLI::PositiveNumber);
+        // The range is said in the option's help, not as CLI11 writes it.
+        ->check(CLI::Validator(CLI::PositiveNumber).description(""));
     command
         .add_option("--flag-material", rule.MaterialPercent,
                     Tr("A move is worth a question only when it is also at least this percent "
@@ -43,7 +44,7 @@ void AddComparisonRuleOptions(CLI::App& command, review::ComparisonRule& rule) {
                        "manufacturing)"))
         ->type_name(Tr("PERCENT"))
         ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Validator(CLI::NonNegativeNumber).description(""));
 }
 
 std::string ComparisonJson(const review::Comparison& comparison) {
