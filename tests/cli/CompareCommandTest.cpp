@@ -43,7 +43,8 @@ std::map<fs::path, std::string> SettingsFiles(const fs::path& root) {
 }
 
 // The data set's statements beside its previous year for scripts: both years, the change of
-// each line, the flagged lines listed first, and the same shape as two files set side by side.
+// each line, the flagged lines listed first, this year as the export writes it, and the same
+// shape as two files set side by side.
 TEST_F(CompareCommand, SetsADataSetBesideItsPreviousYearForScripts) {
     const CliRun run = Run(
         {"compare", "--data", DataSet("0001").string(), "--operator", "11", "--json"}, kPassword);
@@ -85,6 +86,18 @@ TEST_F(CompareCommand, SetsADataSetBesideItsPreviousYearForScripts) {
         }
         return keys;
     };
+    // This year's column is the file the export writes, line by line.
+    const auto thisYear = [](const json& document) {
+        std::vector<std::pair<std::string, json>> figures;
+        for (const json& line : LinesOf(document)) {
+            if (!line.at("current").is_null()) {
+                figures.emplace_back(line.at("label"), line.at("current"));
+            }
+        }
+        return figures;
+    };
+    EXPECT_EQ(thisYear(comparison), thisYear(same));
+
     const std::set<std::string> keys = keysOf(LinesOf(comparison).front());
     EXPECT_TRUE(keys.contains("change_percent"));
     for (const json& line : LinesOf(same)) {
