@@ -49,7 +49,7 @@ if(ZR_HELP2MAN)
     endif()
     zr_add_man_page(zenomu-rendo-cli
         "export accounting data to the corporate-tax filing application's file, without a window"
-        "sample+create;list;export;show" "${zr_cli_see_also}")
+        "sample+create;list;export;show;compare" "${zr_cli_see_also}")
     if(ZR_BUILD_GUI)
         zr_add_man_page(zenomu-rendo
             "wizard that writes the corporate-tax filing application's file from accounting data"

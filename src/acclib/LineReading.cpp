@@ -28,6 +28,14 @@ void FillPeriodFigures(PeriodFigures& figures, std::int32_t taishaku, const Tria
     }
 }
 
+void FillPreviousYear(TBALANCE& line, const TrialBalanceRow& row) {
+    for (int k = 15; k >= 0; --k) {
+        const Amount movement = row.ZANM[static_cast<std::size_t>(k)];
+        line.ZOUGEN[-k] = movement;
+        line.RUIKEI[-k] = k == 15 ? movement + row.KISHU1 : line.RUIKEI[-k - 1] + movement;
+    }
+}
+
 std::string SubrecKey(const std::string& code, std::int32_t subrec) {
     char number[16];
     std::snprintf(number, sizeof number, "%2.2d", subrec);

@@ -18,6 +18,10 @@ TBALANCE& LineForSlot(std::vector<TBALANCE>& lines, std::vector<TQSORT>& order, 
 // Opening balance, period debits and credits, net movement and running balance of a row.
 void FillPeriodFigures(PeriodFigures& figures, std::int32_t taishaku, const TrialBalanceRow& row);
 
+// The previous year's movements of a row (ZANM15 .. ZANM00, periods 1 to 16) and its balances
+// from its opening (KISHU1) at indexes -15 to 0.
+void FillPreviousYear(TBALANCE& line, const TrialBalanceRow& row);
+
 // CP932 bytes of the user code in a plain layout's display-order key.
 inline constexpr int kUserCodeWidth = 4;
 

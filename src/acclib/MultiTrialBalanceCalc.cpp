@@ -103,12 +103,10 @@ private:
     }
 
     void ComputeTotals() {
-        constexpr bool kNoComparison = false;
-        auto store = [&](int slot, const TotalFigures& figures) {
-            figures.StoreIn(L(slot), kNoComparison);
-        };
+        // The previous year's figures add up as this year's do.
+        auto store = [&](int slot, const TotalFigures& figures) { figures.StoreIn(L(slot)); };
         auto profit = [&](int slot, const TotalFigures& figures) {
-            figures.StoreAsProfit(L(slot), kNoComparison);
+            figures.StoreAsProfit(L(slot));
         };
         store(2, TotalFigures::Sum({P(2), P(1)}));
         store(5, TotalFigures::Sum({P(2), P(3), P(4)}));

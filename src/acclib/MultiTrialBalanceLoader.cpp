@@ -96,6 +96,7 @@ public:
     int reportKind = 1;
     int allocationFlag = 0;
     int calcType = 0;
+    int previousYearFlag = 0;
 
     void Load() {
         const int firstLine = context_.Layout.FirstLine();
@@ -292,6 +293,11 @@ private:
             line.SUBREC = row.SUBREC;
         }
         FillPeriodFigures(line, line.TAISHAKU, row);
+        const bool facilityComparison = layoutMode == MultiLayoutMode::FacilityComparison ||
+                                        layoutMode == MultiLayoutMode::ComparisonByPeriod;
+        if (facilityComparison && previousYearFlag > 0) {
+            FillPreviousYear(line, row);
+        }
     }
 
     std::string KeyOf(const TBALANCE& line) const {
@@ -315,7 +321,8 @@ private:
 void LoadMultiTrialBalance(const StatementContext& context, std::vector<TBALANCE>& lines,
                            std::vector<TQSORT>& order, const std::string& scopeCode,
                            const std::string& departmentCode, int taxMode, int scopeKind,
-                           int layoutMode, int reportKind, int allocationFlag, int calcType) {
+                           int layoutMode, int reportKind, int allocationFlag, int calcType,
+                           int previousYearFlag) {
     LoadInSnapshot(context.Source, [&] {
         ClearLines(lines, order);
         MultiTrialBalanceLoader loader(context, lines, order);
@@ -327,6 +334,7 @@ void LoadMultiTrialBalance(const StatementContext& context, std::vector<TBALANCE
         loader.reportKind = reportKind;
         loader.allocationFlag = allocationFlag;
         loader.calcType = calcType;
+        loader.previousYearFlag = previousYearFlag;
         loader.Load();
     });
 }

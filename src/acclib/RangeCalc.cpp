@@ -150,22 +150,18 @@ TotalFigures TotalFigures::Sum(std::initializer_list<const TBALANCE*> plus,
     return sum;
 }
 
-void TotalFigures::StoreIn(TBALANCE& line, bool withComparison) const {
+void TotalFigures::StoreIn(TBALANCE& line) const {
     line.ZENZAN = ZENZAN;
     line.KARIKEI = KARIKEI;
     line.KASIKEI = KASIKEI;
     line.ZANDAKA = ZANDAKA;
-    if (withComparison) {
-        line.HIKAKU = HIKAKU;
-    }
+    line.HIKAKU = HIKAKU;
 }
 
-void TotalFigures::StoreAsProfit(TBALANCE& line, bool withComparison) const {
+void TotalFigures::StoreAsProfit(TBALANCE& line) const {
     line.ZENZAN = ZENZAN;
     line.ZANDAKA = ZANDAKA;
-    if (withComparison) {
-        line.HIKAKU = HIKAKU;
-    }
+    line.HIKAKU = HIKAKU;
     line.KARIKEI = Amount();
     line.KASIKEI = ZANDAKA - ZENZAN;
 }

@@ -45,11 +45,11 @@ struct TotalFigures {
     }
     static TotalFigures Sum(std::initializer_list<const TBALANCE*> plus,
                             std::initializer_list<const TBALANCE*> minus = {});
-    // Replaces the line's amounts; the comparison figure only with withComparison.
-    void StoreIn(TBALANCE& line, bool withComparison = true) const;
+    // Replaces the line's amounts, its comparison figure among them.
+    void StoreIn(TBALANCE& line) const;
     // A profit line: brought forward, closing (and comparison) from here, no debit, and the
     // credit as the difference of closing and brought forward.
-    void StoreAsProfit(TBALANCE& line, bool withComparison = true) const;
+    void StoreAsProfit(TBALANCE& line) const;
 };
 
 // Composition ratio within -999.0 and 9999.0; 0 when the base is 0.

@@ -54,7 +54,8 @@ void LoadStatementLines(const StatementContext& context, std::vector<TBALANCE>& 
     constexpr int kReportKindClosing = 1;
     if (context.Layout.MultiBusiness()) {
         LoadMultiTrialBalance(context, lines, order, "", "", taxMode, 0,
-                              MultiLayoutMode::FacilityComparison, kReportKindClosing, 0, calcType);
+                              MultiLayoutMode::FacilityComparison, kReportKindClosing, 0, calcType,
+                              previousYearFlag);
     } else {
         LoadTrialBalance(context, lines, order, "dummy", "dummy", taxMode, variantFactor * 10,
                          LayoutMode::Closing, kReportKindClosing, 0, previousYearFlag);

@@ -275,14 +275,6 @@ private:
         OrderOf(slot) = TQSORT{KeyOf(line), slot};
     }
 
-    static void FillPreviousYear(TBALANCE& line, const TrialBalanceRow& row) {
-        for (int k = 15; k >= 0; --k) {
-            const Amount movement = row.ZANM[static_cast<std::size_t>(k)];
-            line.ZOUGEN[-k] = movement;
-            line.RUIKEI[-k] = k == 15 ? movement + row.KISHU1 : line.RUIKEI[-k - 1] + movement;
-        }
-    }
-
     void FillBeforeStartMonth(TBALANCE& line, const TrialBalanceRow& row) const {
         line.KISHU0 = row.KISHU0;
         const int n = facts_.KAISINO <= 12 ? kPeriodsBeforeStartMonth[facts_.KAISINO - 1] : 0;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 namespace zr::cli {
 namespace {
@@ -147,6 +148,55 @@ void AddOperatorOption(CLI::App& command, std::optional<int>& opCode, const std:
             },
             help)
         ->type_name(Tr("CODE"));
+}
+
+std::string DataSetFolder(const DataSetArgs& args) {
+    return args.server.empty() ? std::filesystem::absolute(args.data).string() : args.data;
+}
+
+bool PeriodsInOrder(const ExportChoices& choices) {
+    return !choices.from || !choices.to || *choices.from <= *choices.to;
+}
+
+void LoadDataSetInstallation(AppContext& context, const DataSetArgs& args) {
+    LoadCommandInstallation(context, args.appData);
+    if (!args.server.empty()) {
+        UseDatabaseServer(context, args.server);
+    }
+}
+
+void AddDataSetOptions(CLI::App& command, DataSetArgs& args, const std::string& dataHelp) {
+    command.add_option("--data", args.data, dataHelp)->type_name(Tr("FOLDER"));
+    AddAppDataOption(command, args.appData);
+    command
+        .add_option("--server", args.server,
+                    Tr("Work client/server through this Firebird server (credentials from the "
+                       "local settings file's SERVER section)"))
+        ->type_name(Tr("HOST"));
+    AddOperatorOption(command, args.opCode, Tr("Operator code"));
+    command
+        .add_option("--password", args.password,
+                    Tr("Operator password (visible to other users; prefer $ZENOMU_PASSWORD)"))
+        ->type_name(Tr("PASSWORD"));
+    // The range is said in the option's help, not as CLI11 writes it.
+    command
+        .add_option("--from", args.choices.from,
+                    Tr("First period, 0-15 (default: the year's first)"))
+        ->type_name(Tr("PERIOD"))
+        ->check(CLI::Range(0, 15).description(""));
+    command.add_option("--to", args.choices.to, Tr("Last period, 0-15 (default: the year's last)"))
+        ->type_name(Tr("PERIOD"))
+        ->check(CLI::Range(0, 15).description(""));
+    command
+        .add_option("--tax", args.choices.tax,
+                    Tr("Amounts with tax included or excluded (default: the data set's "
+                       "setting)"))
+        ->transform(CLI::CheckedTransformer(std::map<std::string, TaxPresentation>{
+                                                {"included", TaxPresentation::Included},
+                                                {"excluded", TaxPresentation::Excluded}})
+                        .description(""))
+        // The help shows the words, not the numbers they stand for.
+        ->option_text("excluded|included");
 }
 
 } // namespace zr::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/DataSetExport.h"
 #include "data/install/AppContext.h"
 #include "platform/Secret.h"
 
@@ -38,5 +39,30 @@ void AddAppDataOption(CLI::App& command, std::string& appData);
 // The option --operator of a command: an operator code as the logon dialog takes it, decimal
 // digits only ("013" is 13; a sign, a base prefix or anything after the digits is refused).
 void AddOperatorOption(CLI::App& command, std::optional<int>& opCode, const std::string& help);
+
+// What names one data set and its run on the command line, as export and compare take it.
+struct DataSetArgs {
+    std::string data;
+    std::string appData;
+    std::string server;
+    std::optional<int> opCode;
+    std::optional<std::string> password;
+    ExportChoices choices;
+};
+
+// The data set's folder as the run names it: a server resolves the folder on its own machine;
+// this machine's folders are absolute.
+std::string DataSetFolder(const DataSetArgs& args);
+
+// --from does not lie after --to.
+bool PeriodsInOrder(const ExportChoices& choices);
+
+// LoadCommandInstallation with the data set's --appdata, then the server of --server when
+// given.
+void LoadDataSetInstallation(AppContext& context, const DataSetArgs& args);
+
+// The options of DataSetArgs: --data (its help given), --appdata, --server, --operator,
+// --password, --from, --to and --tax.
+void AddDataSetOptions(CLI::App& command, DataSetArgs& args, const std::string& dataHelp);
 
 } // namespace zr::cli

@@ -21,4 +21,7 @@ void AddListCommands(CLI::App& app, int& exitCode);
 
 // show: the statements of an intermediate file and their checks.
 void AddShowCommands(CLI::App& app, int& exitCode);
+
+// compare: a data set's statements beside its own previous year.
+void AddCompareCommands(CLI::App& app, int& exitCode);
 } // namespace zr::cli

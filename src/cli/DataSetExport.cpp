@@ -5,11 +5,13 @@
 #include "corptax/PeriodRule.h"
 #include "corptax/WorkCopy.h"
 #include "data/database/DataValidation.h"
+#include "data/selection/DataSentakuListCtl.h"
 #include "data/shared/SharedDataUse.h"
 #include "platform/StopRequest.h"
 #include "platform/Translation.h"
 #include "platform/UiPort.h"
 
+#include <filesystem>
 #include <iostream>
 #include <mutex>
 
@@ -24,12 +26,14 @@ std::mutex& SharedDataSteps() {
     return steps;
 }
 
+} // namespace
+
 // Sends a received data set back once the run ends, on every path, after its closing: a
 // stopped run too.
-struct GiveBackAtEnd {
+struct DataSetInUse::GiveBack {
     ExportSession& session;
     TSharedDataUse& shared;
-    ~GiveBackAtEnd() {
+    ~GiveBack() {
         const ReleaseSection releasing;
         session.CloseDataSet();
         const std::lock_guard oneAtATime(SharedDataSteps());
@@ -40,8 +44,6 @@ struct GiveBackAtEnd {
         }
     }
 };
-
-} // namespace
 
 void UseHostDataCheck(TDM& dm) {
     dm.DataCheckHook = [&dm](const std::string& server, const std::string& checked, bool quiet) {
@@ -54,15 +56,32 @@ void LogOnForExport(ExportSession& session, std::int32_t opCode, const std::stri
     UseHostDataCheck(session.Dm());
 }
 
-RunOutcome ExportDataSet(ExportSession& session, TSharedDataUse& shared,
-                         const std::string& dataPath, const ExportChoices& choices,
-                         THojinZeiDataExport& exportObject) {
+std::string LocalFolderOf(TDataSentakuListCtl& list, const std::string& folder) {
+    if (list.Execute()) {
+        for (const TDataSentakuRec& entry : list.Items()) {
+            if (entry.NETDRIVE == 1 &&
+                std::filesystem::path(entry.PASNAME) == std::filesystem::path(folder)) {
+                return entry.LocalPath;
+            }
+        }
+    }
+    return folder;
+}
+
+RunConditions ChosenConditions(const TACCINF& info, const ExportChoices& choices) {
+    const PeriodSpan year = WholeYear(info);
+    return SettleConditions(info,
+                            {choices.from.value_or(year.Start), choices.to.value_or(year.End)},
+                            choices.tax.value_or(DefaultTaxPresentation(info)));
+}
+
+DataSetInUse::DataSetInUse(ExportSession& session, TSharedDataUse& shared,
+                           const std::string& dataPath, const std::string& requiredVersion) {
     AppContext& context = session.Dm().Context();
     // Chosen as the selection dialog chooses: what was found of the data set before (damaged,
     // so never sent back) does not hold for this one.
     context.SystemDef.DataPath = dataPath;
     context.SystemDef.DataBroken = 0;
-    std::optional<GiveBackAtEnd> giveBack;
     if (context.EnvKind == EnvKind::StandAlone) {
         context.SystemDef.ShareAutoKeep = 1;
         // Only a data set kept on the shared server goes back (a damaged one stays, and is
@@ -70,7 +89,7 @@ RunOutcome ExportDataSet(ExportSession& session, TSharedDataUse& shared,
         // the receive took goes back however the run ends from there, stopped too.
         TSharePath path;
         if (!shared.ConvertPath(dataPath, path) || path.NETDRIVE == 1) {
-            giveBack.emplace(session, shared);
+            giveBack_.reset(new GiveBack{session, shared});
         }
         std::string savedDataPath = dataPath;
         std::unique_lock oneAtATime(SharedDataSteps());
@@ -82,14 +101,18 @@ RunOutcome ExportDataSet(ExportSession& session, TSharedDataUse& shared,
                 Tr("the data set could not be received from the shared server"));
         }
     }
-    session.OpenDataSet(dataPath, exportObject.RequiredVersion);
+    session.OpenDataSet(dataPath, requiredVersion);
+}
 
+DataSetInUse::~DataSetInUse() = default;
+
+RunOutcome ExportDataSet(ExportSession& session, TSharedDataUse& shared,
+                         const std::string& dataPath, const ExportChoices& choices,
+                         THojinZeiDataExport& exportObject) {
+    const DataSetInUse inUse(session, shared, dataPath, exportObject.RequiredVersion);
     const TACCINF& info = session.AccInf();
     CopyDataSetValues(info, dataPath, exportObject);
-    const PeriodSpan year = WholeYear(info);
-    exportObject.Conditions =
-        SettleConditions(info, {choices.from.value_or(year.Start), choices.to.value_or(year.End)},
-                         choices.tax.value_or(DefaultTaxPresentation(info)));
+    exportObject.Conditions = ChosenConditions(info, choices);
     PrepareWorkCopy(session.Dm(), WorkCopyPath(session.Dm().SysDef()));
     if (!LoadEquitySettings(session, exportObject)) {
         return RunOutcome::Failed;

@@ -5,10 +5,12 @@
 #include "export/RunConditions.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace zr {
+class TDataSentakuListCtl;
 class TDM;
 class THojinZeiDataExport;
 class TSharedDataUse;
@@ -31,11 +33,37 @@ void UseHostDataCheck(TDM& dm);
 // sent back (UseHostDataCheck).
 void LogOnForExport(ExportSession& session, std::int32_t opCode, const std::string& password);
 
+// The local working folder of a shared data set named by its folder on the share: the wizard
+// never opens a data set on the share itself. Any other folder stays as it is.
+std::string LocalFolderOf(TDataSentakuListCtl& list, const std::string& folder);
+
+// The conditions of a run on the open data set: its range and tax presentation as chosen, each
+// left out taken from the data set, settled as on the conditions page.
+RunConditions ChosenConditions(const TACCINF& info, const ExportChoices& choices);
+
+// One data set opened for a run with the logged-on session, from dataPath (its local working
+// folder in stand-alone work, its folder on the server in client/server work) with the data
+// page's checks. In stand-alone work a data set kept on the shared server is received first
+// and, once the run ends on any path, closed and sent back (nobody is there to tick the
+// selection's check box, so this run receives and sends back for itself). Throws
+// EDataSetRefused when the data page turns the data set down, EExportSetupError when it could
+// not be received.
+class DataSetInUse {
+public:
+    DataSetInUse(ExportSession& session, TSharedDataUse& shared, const std::string& dataPath,
+                 const std::string& requiredVersion);
+    ~DataSetInUse();
+    DataSetInUse(const DataSetInUse&) = delete;
+    DataSetInUse& operator=(const DataSetInUse&) = delete;
+
+private:
+    struct GiveBack;
+    std::unique_ptr<GiveBack> giveBack_;
+};
+
 // Writes exportObject.ExportFile from one data set with the logged-on session: dataPath is its
-// local working folder in stand-alone work, its folder on the server in client/server work.
-// In stand-alone work a data set kept on the shared server is received first and, once the run
-// ends on any path, closed and sent back (nobody is there to tick the selection's check box, so
-// this run receives and sends back for itself). The period and tax conditions settle as on the
+// local working folder in stand-alone work, its folder on the server in client/server work,
+// in use as DataSetInUse says. The period and tax conditions settle as on the
 // conditions page, and the equity settings are read as the equity page reads them. Returns the
 // run's outcome; a failure to read the equity statement's accounts (shown already) is Failed.
 // Throws EDataSetRefused when the data page

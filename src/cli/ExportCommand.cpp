@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -40,13 +39,8 @@ constexpr int kExitStopped = ExitCode(RunOutcome::Stopped);
 constexpr int kExitFailed = ExitCode(RunOutcome::Failed);
 
 struct ExportArgs {
-    std::string data;
+    DataSetArgs dataSet;
     std::string out;
-    std::string appData;
-    std::string server;
-    std::optional<int> opCode;
-    std::optional<std::string> password;
-    ExportChoices choices;
     bool all = false;
     std::string outDir;
     bool json = false;
@@ -129,37 +123,25 @@ void PrintWrittenFile(const THojinZeiDataExport& exportObject) {
     }
 }
 
-// The local working folder of a shared data set named by its folder on the share: the wizard
-// never opens a data set on the share itself. Any other folder stays as it is.
-std::string LocalFolderOf(TDataSentakuListCtl& list, const std::string& folder) {
-    if (list.Execute()) {
-        for (const TDataSentakuRec& entry : list.Items()) {
-            if (entry.NETDRIVE == 1 && fs::path(entry.PASNAME) == fs::path(folder)) {
-                return entry.LocalPath;
-            }
-        }
-    }
-    return folder;
-}
-
 int Export(ExportArgs& args, AppContext& context) {
     const fs::path outFile = fs::absolute(args.out);
     // A server resolves the folder on its own machine; this machine's folders are absolute.
-    const std::string folder = args.server.empty() ? fs::absolute(args.data).string() : args.data;
+    const std::string folder = DataSetFolder(args.dataSet);
     // Known before the check, which keeps the data set's own files out of the export's reach.
     context.SystemDef.DataPath = folder;
     CheckExportTarget(outFile, context);
-    SecretText password = OperatorPassword(args.password, *args.opCode);
+    SecretText password = OperatorPassword(args.dataSet.password, *args.dataSet.opCode);
 
     THojinZeiDataExport exportObject(0, {}, context.AppInfo);
     // Set after construction, which brings back the file of the last run.
     exportObject.ExportFile = outFile.string();
     ExportSession session(context);
-    LogOnForExport(session, *args.opCode, password.Text());
+    LogOnForExport(session, *args.dataSet.opCode, password.Text());
     password = SecretText();
     TSharedDataUse shared(session.Dm());
     const std::string dataPath = LocalFolderOf(shared.List(), folder);
-    const RunOutcome outcome = ExportDataSet(session, shared, dataPath, args.choices, exportObject);
+    const RunOutcome outcome =
+        ExportDataSet(session, shared, dataPath, args.dataSet.choices, exportObject);
     if (outcome == RunOutcome::Written) {
         PrintWrittenFile(exportObject);
     }
@@ -174,12 +156,12 @@ int ExportAllDataSets(ExportArgs& args, AppContext& context) {
     if (!fs::is_directory(outDir)) {
         throw EExportSetupError(Tr("the output folder {1} cannot be made", {outDir.string()}));
     }
-    SecretText password = OperatorPassword(args.password, *args.opCode);
+    SecretText password = OperatorPassword(args.dataSet.password, *args.dataSet.opCode);
     ExportSession session(context);
-    LogOnForExport(session, *args.opCode, password.Text());
+    LogOnForExport(session, *args.dataSet.opCode, password.Text());
     password = SecretText();
-    const std::vector<BatchRow> rows =
-        ExportAll(session, outDir, args.choices, args.jobs.value_or(DefaultJobs()), std::cerr);
+    const std::vector<BatchRow> rows = ExportAll(session, outDir, args.dataSet.choices,
+                                                 args.jobs.value_or(DefaultJobs()), std::cerr);
     if (args.json) {
         PrintBatchJson(rows, std::cout);
     } else {
@@ -189,11 +171,12 @@ int ExportAllDataSets(ExportArgs& args, AppContext& context) {
 }
 
 int RunExportCommand(ExportArgs& args) {
-    if (!args.opCode) {
+    if (!args.dataSet.opCode) {
         return Fail(Tr("an operator code is needed (--operator)"));
     }
-    const bool complete = args.all ? !args.outDir.empty() && args.data.empty() && args.out.empty()
-                                   : args.outDir.empty() && !args.data.empty() && !args.out.empty();
+    const std::string& data = args.dataSet.data;
+    const bool complete = args.all ? !args.outDir.empty() && data.empty() && args.out.empty()
+                                   : args.outDir.empty() && !data.empty() && !args.out.empty();
     if (!complete) {
         return Fail(Tr("give either --data and --out, or --all and --out-dir"));
     }
@@ -203,18 +186,14 @@ int RunExportCommand(ExportArgs& args) {
     if (args.jobs && !args.all) {
         return Fail("--jobs goes with --all");
     }
-    const ExportChoices& choices = args.choices;
-    if (choices.from && choices.to && *choices.from > *choices.to) {
+    if (!PeriodsInOrder(args.dataSet.choices)) {
         return Fail(Tr("--from must not lie after --to"));
     }
     // A database report that ends the application stops the work, which then unwinds through
     // the session's release; what is left is a failure.
     try {
         AppContext context;
-        LoadCommandInstallation(context, args.appData);
-        if (!args.server.empty()) {
-            UseDatabaseServer(context, args.server);
-        }
+        LoadDataSetInstallation(context, args.dataSet);
         const int result = args.all ? ExportAllDataSets(args, context) : Export(args, context);
         return DbShutdownStarted() ? kExitFailed : result;
     } catch (const std::exception& error) {
@@ -231,10 +210,8 @@ void AddExportCommands(CLI::App& app, int& exitCode) {
         "export", Tr("Write the intermediate file of one data set as the wizard does (--data, "
                      "--out), or of every data set (--all, --out-dir)"));
     auto args = std::make_shared<ExportArgs>();
-    command
-        ->add_option("--data", args->data,
-                     Tr("Folder of the data set (on the server with --server)"))
-        ->type_name(Tr("FOLDER"));
+    AddDataSetOptions(*command, args->dataSet,
+                      Tr("Folder of the data set (on the server with --server)"));
     command->add_option("--out", args->out, Tr("The intermediate file to write"))
         ->type_name(Tr("FILE"));
     command->add_flag("--all", args->all,
@@ -252,37 +229,6 @@ void AddExportCommands(CLI::App& app, int& exitCode) {
                         "processors)"))
         ->type_name(Tr("NUMBER"))
         ->check(CLI::Range(1, 64).description(""));
-    AddAppDataOption(*command, args->appData);
-    command
-        ->add_option("--server", args->server,
-                     Tr("Work client/server through this Firebird server (credentials from the "
-                        "local settings file's SERVER section)"))
-        ->type_name(Tr("HOST"));
-    AddOperatorOption(*command, args->opCode, Tr("Operator code"));
-    command
-        ->add_option("--password", args->password,
-                     Tr("Operator password (visible to other users; prefer $ZENOMU_PASSWORD)"))
-        ->type_name(Tr("PASSWORD"));
-    // The range is said in the option's help, not as CLI11 writes it.
-    command
-        ->add_option("--from", args->choices.from,
-                     Tr("First period, 0-15 (default: the year's first)"))
-        ->type_name(Tr("PERIOD"))
-        ->check(CLI::Range(0, 15).description(""));
-    command
-        ->add_option("--to", args->choices.to, Tr("Last period, 0-15 (default: the year's last)"))
-        ->type_name(Tr("PERIOD"))
-        ->check(CLI::Range(0, 15).description(""));
-    command
-        ->add_option("--tax", args->choices.tax,
-                     Tr("Amounts with tax included or excluded (default: the data set's "
-                        "setting)"))
-        ->transform(CLI::CheckedTransformer(std::map<std::string, TaxPresentation>{
-                                                {"included", TaxPresentation::Included},
-                                                {"excluded", TaxPresentation::Excluded}})
-                        .description(""))
-        // The help shows the words, not the numbers they stand for.
-        ->option_text("excluded|included");
     command->callback([args, &exitCode] { exitCode = RunExportCommand(*args); });
 }
 

@@ -1,5 +1,6 @@
 #include "cli/CommandSetup.h"
 #include "cli/Commands.h"
+#include "cli/ComparisonOutput.h"
 #include "cli/Terminal.h"
 #include "corptax/ExportTarget.h"
 #include "platform/FileReplace.h"
@@ -35,6 +36,7 @@ struct ShowArgs {
     std::string html;
     std::string appData;
     review::ComparisonRule rule;
+    bool json = false;
 };
 
 // The page goes where the export's file may go, never over a file it shows.
@@ -105,7 +107,10 @@ int ShowAgainst(const ShowArgs& args, const CheckedFile& current) {
          {std::pair{&args.file, &current}, {&args.against, &previous}}) {
         checks += *path + '\n' + review::RenderCheckSummary(checked->checks, columns);
     }
-    if (args.html.empty()) {
+    if (args.json) {
+        std::cerr << Printable(checks, true);
+        std::cout << ComparisonJson(comparison);
+    } else if (args.html.empty()) {
         std::cout << Printable(checks + review::RenderComparisonText(comparison, columns), true);
     } else {
         try {
@@ -121,6 +126,10 @@ int ShowAgainst(const ShowArgs& args, const CheckedFile& current) {
 }
 
 int Show(const ShowArgs& args) {
+    if (args.json && (args.against.empty() || !args.html.empty())) {
+        std::cerr << Tr("show: --json goes with --against, without --html") << '\n';
+        return kExitCommandFailed;
+    }
     const CheckedFile current = ReadChecked(args.file);
     if (!current.file) {
         return current.status;
@@ -171,21 +180,10 @@ void AddShowCommands(CLI::App& app, int& exitCode) {
                         "change in percent of each line, the moves worth a question listed "
                         "first; both files are checked"))
         ->type_name(Tr("FILE"));
-    command
-        ->add_option("--flag-change", args->rule.ChangePercent,
-                     Tr("With --against: a move is worth a question from this percent up or "
-                        "down"))
-        ->type_name(Tr("PERCENT"))
-        ->capture_default_str()
-        ->check(CLI::PositiveNumber);
-    command
-        ->add_option("--flag-material", args->rule.MaterialPercent,
-                     Tr("With --against: a move is worth a question only when it is also at "
-                        "least this percent of total assets (balance sheet) or of sales (income "
-                        "statement, cost of manufacturing)"))
-        ->type_name(Tr("PERCENT"))
-        ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
+    AddComparisonRuleOptions(*command, args->rule);
+    command->add_flag("--json", args->json,
+                      Tr("With --against: the comparison as JSON for scripts, in place of the "
+                         "statements (the checks on standard error)"));
     command
         ->add_option("--appdata", args->appData,
                      Tr("The application-data folder of the installation the page must stay "

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     zr::cli::AddExportCommands(app, exitCode);
     zr::cli::AddListCommands(app, exitCode);
     zr::cli::AddShowCommands(app, exitCode);
+    zr::cli::AddCompareCommands(app, exitCode);
     zr::cli::SpeakRunLanguage(app);
 
     try {

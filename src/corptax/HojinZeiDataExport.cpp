@@ -2,18 +2,11 @@
 
 #include "corptax/ExportMessages.h"
 #include "corptax/HojinZeiDataMake.h"
-#include "data/install/DataKind.h"
 #include "export/DataExportError.h"
 
 #include <stdexcept>
 
 namespace zr {
-namespace {
-
-constexpr int kMedicalCalcType = 16;
-
-} // namespace
-
 THojinZeiDataExport::~THojinZeiDataExport() = default;
 
 void THojinZeiDataExport::CreateKeisansyo() {
@@ -46,7 +39,7 @@ void THojinZeiDataExport::SetDataNode(TXmlSaveDoc& doc) {
     THojinZeiDataMake make(statements_->Layout);
     make.DataKind = DataKind;
     make.Conditions = Conditions;
-    make.CalcType = DataKind == kMedicalCorporation ? kMedicalCalcType : 0;
+    make.CalcType = CalcTypeOf(DataKind);
     make.EquityFlag = Keisansyo ? Keisansyo->SakuseiKubun : 0;
 
     try {

@@ -8,13 +8,18 @@
 
 namespace zr {
 
+// The calculation type of a data kind's statement lines: medical corporations compute the
+// whole corporation of their multi-business layout.
+int CalcTypeOf(int dataKind);
+
 // The computed statement lines of one period range of the open data set.
 class TZaimuDataLoad {
 public:
     virtual ~TZaimuDataLoad() = default;
 
     // Loads the closing trial balance and computes the periods Conditions.Computed names, in
-    // its tax presentation. Errors of loading or computing pass on.
+    // its tax presentation, with each line's previous-year figure (HIKAKU) when
+    // Conditions.PreviousYear is set. Errors of loading or computing pass on.
     void LoadBalances(const StatementContext& context);
 
     RunConditions Conditions;

@@ -22,7 +22,6 @@ constexpr const char* kTargetName = "法人税のゼノム";
 constexpr const char* kTargetKind = "HJ";
 constexpr const char* kGyoumuPrefix = "HJ21";
 constexpr const char* kConnectedProgramVer = "9.0.0";
-constexpr const char* kRequiredVersion = "9.0.0";
 constexpr int kDirectStartFunctionId = 3;
 
 // The accounting product of major version 9 carries "09" after its product code.
@@ -54,7 +53,7 @@ TComDataExport::TComDataExport(int launchFunctionId, std::string exportFile,
     GyoumuPrefix = kGyoumuPrefix;
     FunctionId = launchFunctionId != 0 ? launchFunctionId : kDirectStartFunctionId;
     ConnectedProgramVer = kConnectedProgramVer;
-    RequiredVersion = kRequiredVersion;
+    RequiredVersion = kRequiredDataVersion;
     ExportFile = std::move(exportFile);
     // A launching application names the file itself; only a direct start remembers it.
     RemembersExportFile = launchFunctionId == 0;

@@ -10,6 +10,9 @@
 
 namespace zr {
 
+// The lowest accounting product and data version the export accepts.
+inline constexpr const char* kRequiredDataVersion = "9.0.0";
+
 // What the intermediate file needs besides the statements: the identity of the filing
 // application, the versions, the settings of the last run, the selected data and the wizard's
 // choices. Writes REPORT with SYSTEM and BASIC; a derived class writes DATA.

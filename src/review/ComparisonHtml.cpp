@@ -17,20 +17,26 @@ tr.flagged td { background: #fff4dc; -webkit-print-color-adjust: exact; print-co
 .rule { color: #444; font-size: .9em; }
 )";
 
+// A percent cell says its alignment in the markup too: the wizard's window draws the page with
+// a subset of CSS that leaves the class's alignment of these cells out.
+constexpr const char* kPercentHeader = "<th class=\"percent\" align=\"right\">";
+constexpr const char* kPercentCell = "<td class=\"percent\" align=\"right\">";
+
 std::string Amount(const std::optional<Yen>& amount) {
     return amount ? FormatYen(*amount) : std::string();
 }
 
 void HeaderRow(std::string& html) {
     html += "<tr><th></th><th class=\"amount\">当期</th><th class=\"amount\">前期</th>"
-            "<th class=\"amount\">増減</th><th class=\"percent\">増減率</th></tr>\n";
+            "<th class=\"amount\">増減</th>" +
+            std::string(kPercentHeader) + "増減率</th></tr>\n";
 }
 
 void FiguresCells(const ComparedLine& line, std::string& html) {
     const bool figures = line.Current || line.Previous;
     html += "<td class=\"amount\">" + Amount(line.Current) + "</td><td class=\"amount\">" +
             Amount(line.Previous) + "</td><td class=\"amount\">" +
-            (figures ? FormatYen(line.Change()) : "") + "</td><td class=\"percent\">" +
+            (figures ? FormatYen(line.Change()) : "") + "</td>" + kPercentCell +
             (figures ? EscapeXmlText(FormatPercent(line.ChangePercent())) : "") + "</td>";
 }
 

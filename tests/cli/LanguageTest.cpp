@@ -12,7 +12,7 @@ namespace {
 // names, the commands' and the programs' names, the words --tax takes, and names of products.
 const std::regex kNames(
     R"((^|\s)[~/][!-~]*|\S+\.xml|--?[A-Za-z][\w-]*|\$[A-Z_]+|\b(zenomu-rendo-cli|zenomu-rendo|)"
-    R"(Firebird|SERVER|JSON|included|excluded|sample|create|export|list|show)\b)");
+    R"(Firebird|SERVER|JSON|included|excluded|sample|create|export|list|show|compare)\b)");
 
 // The demo installation's company names, and the system's own texts a shared data set's run
 // shows, which stay as they are in every language.
@@ -92,11 +92,12 @@ void PrintTo(const LanguageCase& c, std::ostream* os) {
 
 class LanguageTest : public CliTest, public ::testing::WithParamInterface<LanguageCase> {};
 
-// The help of the program and of export in the language the locale chooses: Japanese only
-// (names aside), or English only.
+// The help of the program, of export and of compare in the language the locale chooses: Japanese
+// only (names aside), or English only.
 TEST_P(LanguageTest, HelpSpeaksTheLocalesLanguageOnly) {
     for (const std::vector<std::string>& words : {std::vector<std::string>{"--help"},
                                                   {"export", "--help"},
+                                                  {"compare", "--help"},
                                                   {"sample", "create", "--help"}}) {
         SCOPED_TRACE(words.front());
         const CliRun run = Run(words, GetParam().env);

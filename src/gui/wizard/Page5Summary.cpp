@@ -4,12 +4,15 @@
 #include "corptax/CorpTaxRun.h"
 #include "corptax/ExportTarget.h"
 #include "corptax/HojinZeiDataExport.h"
+#include "export/TextHelpers.h"
 #include "gui/controls/JapaneseFont.h"
 #include "gui/controls/TxAnimeProgressDialog.h"
 #include "gui/dialogs/TFileReviewBox.h"
 #include "gui/wizard/PageTools.h"
 #include "gui/wizard/WizardForm.h"
 #include "platform/SystemPaths.h"
+#include "review/BooksComparison.h"
+#include "review/ComparisonView.h"
 #include "review/HtmlView.h"
 #include "review/IntermediateFile.h"
 #include "review/StatementChecks.h"
@@ -32,6 +35,7 @@ constexpr const char* kFailedMessage = "中間ファイルの作成に失敗し�
 constexpr const char* kReviewFileName = "review.xml";
 constexpr const char* kNoReviewFolderMessage =
     "内容の確認用の一時フォルダーを作成できませんでした。\r";
+constexpr const char* kNoComparisonMessage = "前期比較を作成できませんでした。";
 
 } // namespace
 
@@ -85,6 +89,19 @@ QWidget* Page5Summary::FirstControl() const {
     return Memo5b;
 }
 
+QString Page5Summary::ComparisonPage(const RunConditions& conditions) {
+    ExportSession& session = form_.Session();
+    try {
+        return Q(review::RenderComparisonHtml(
+            review::CompareWithPreviousYear(session.Statements().Context(), session.AccInf(),
+                                            conditions, review::ComparisonRule{})));
+    } catch (const std::exception& error) {
+        // The file's own view stays to be read; the tab says why it has nothing.
+        return QStringLiteral("<p>%1</p><p>%2</p>")
+            .arg(QString::fromUtf8(kNoComparisonMessage), Q(EscapeXmlText(error.what())));
+    }
+}
+
 void Page5Summary::btnNaiyouKakuninClick() {
     const QTemporaryDir folder;
     if (!folder.isValid()) {
@@ -107,6 +124,7 @@ void Page5Summary::btnNaiyouKakuninClick() {
                  QStringLiteral("確認用の連動データを作成中です…"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString html;
+    QString comparisonHtml;
     std::optional<Message> failure;
     try {
         // A failure of the export has been shown by the export itself.
@@ -117,6 +135,7 @@ void Page5Summary::btnNaiyouKakuninClick() {
         if (result.Outcome == RunOutcome::Written) {
             const review::IntermediateFile file = review::ReadIntermediateFile(reviewFile);
             html = Q(review::RenderHtml(file, review::CheckFile(file)));
+            comparisonHtml = ComparisonPage(exportObject.Conditions);
         }
     } catch (const std::exception& error) {
         failure = FailureMessage(error);
@@ -126,7 +145,7 @@ void Page5Summary::btnNaiyouKakuninClick() {
     if (failure) {
         Say(form_, *failure, MessageIcon::Error, MessageButtons::Ok);
     } else if (!html.isEmpty()) {
-        TFileReviewBox box(html, form_.Window());
+        TFileReviewBox box(html, form_.Window(), comparisonHtml);
         box.exec();
     }
 }

@@ -42,6 +42,10 @@ private slots:
     void btnNaiyouKakuninClick();
 
 private:
+    // The page of the chosen data set's statements beside its own previous year for the
+    // conditions of the run; a page saying why when it cannot be made.
+    QString ComparisonPage(const RunConditions& conditions);
+
     WizardForm& form_;
 };
 

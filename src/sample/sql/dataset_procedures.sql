@@ -564,23 +564,26 @@ BEGIN
         FROM SISANHYO_WORK W WHERE W.KCODE = :KCODE
         INTO :KAR01, :KAR02, :KAR03, :KAR04, :KAR05, :KAR06, :KAR07, :KAR08, :KAR09, :KAR10, :KAR11, :KAR12, :KAR13, :KAR14, :KAR15, :KAR16, :KAS01, :KAS02, :KAS03, :KAS04, :KAS05, :KAS06, :KAS07, :KAS08, :KAS09, :KAS10, :KAS11, :KAS12, :KAS13, :KAS14, :KAS15, :KAS16;
         KISHU0 = KAISIZAN;
-        KISHU1 = 0;
-        ZANM00 = 0;
-        ZANM01 = 0;
-        ZANM02 = 0;
-        ZANM03 = 0;
-        ZANM04 = 0;
-        ZANM05 = 0;
-        ZANM06 = 0;
-        ZANM07 = 0;
-        ZANM08 = 0;
-        ZANM09 = 0;
-        ZANM10 = 0;
-        ZANM11 = 0;
-        ZANM12 = 0;
-        ZANM13 = 0;
-        ZANM14 = 0;
-        ZANM15 = 0;
+        /* The previous year is kept for the whole corporation only. */
+        SELECT COALESCE(SUM(IIF(Z.PERIODNO = 0, Z.ZOUGEN, 0)), 0),
+               COALESCE(SUM(IIF(Z.PERIODNO = 16, Z.ZOUGEN, 0)), 0),
+               COALESCE(SUM(IIF(Z.PERIODNO = 15, Z.ZOUGEN, 0)), 0),
+               COALESCE(SUM(IIF(Z.PERIODNO = 14, Z.ZOUGEN, 0)), 0),
+               COALESCE(SUM(IIF(Z.PERIODNO = 13, Z.ZOUGEN, 0)), 0),
+               COALESCE(SUM(IIF(Z.PERIODNO = 12, Z.ZOUGEN, 0)), 0),
+               COALESCE(SUM(IIF(Z.PERIODNO = 11, Z.ZOUGEN, 0)), 0),
+               COALESCE(SUM(IIF(Z.PERIODNO = 10, Z.ZOUGEN, 0)), 0),
+               COALESCE(SUM(IIF(Z.PERIODNO = 9, Z.ZOUGEN, 0)), 0),
+               COALESCE(SUM(IIF(Z.PERIODNO = 8, Z.ZOUGEN, 0)), 0),
+               COALESCE(SUM(IIF(Z.PERIODNO = 7, Z.ZOUGEN, 0)), 0),
+               COALESCE(SUM(IIF(Z.PERIODNO = 6, Z.ZOUGEN, 0)), 0),
+               COALESCE(SUM(IIF(Z.PERIODNO = 5, Z.ZOUGEN, 0)), 0),
+               COALESCE(SUM(IIF(Z.PERIODNO = 4, Z.ZOUGEN, 0)), 0),
+               COALESCE(SUM(IIF(Z.PERIODNO = 3, Z.ZOUGEN, 0)), 0),
+               COALESCE(SUM(IIF(Z.PERIODNO = 2, Z.ZOUGEN, 0)), 0),
+               COALESCE(SUM(IIF(Z.PERIODNO = 1, Z.ZOUGEN, 0)), 0)
+        FROM ZENKI_ZANDAKA Z WHERE Z.KCODE = :KCODE AND :ZENTAI = 1
+        INTO :KISHU1, :ZANM00, :ZANM01, :ZANM02, :ZANM03, :ZANM04, :ZANM05, :ZANM06, :ZANM07, :ZANM08, :ZANM09, :ZANM10, :ZANM11, :ZANM12, :ZANM13, :ZANM14, :ZANM15;
         ZANP01 = 0;
         ZANP02 = 0;
         ZANP03 = 0;

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -123,11 +124,17 @@ private slots:
             // written where the file goes, and the summary stays as it was.
             const QString summary = form.pages->page5->Memo5b->toPlainText();
             QString shown;
+            QString compared;
             ModalAnswerer answerer;
             answerer.Then([&](QWidget* window) {
                 SaveScreenshot(window, tag + "review");
                 if (auto* box = qobject_cast<TFileReviewBox*>(window)) {
                     shown = box->View()->toPlainText();
+                    if (box->Tabs() != nullptr && box->ComparisonView() != nullptr) {
+                        box->Tabs()->setCurrentWidget(box->ComparisonView());
+                        SaveScreenshot(window, tag + "review-comparison");
+                        compared = box->ComparisonView()->toPlainText();
+                    }
                 }
                 window->close();
             });
@@ -138,6 +145,13 @@ private slots:
             QVERIFY2(shown.contains(QStringLiteral("検算: 一致 ")), qPrintable(shown));
             QVERIFY2(shown.contains(QStringLiteral("、不一致 0、")), qPrintable(shown));
             QVERIFY(shown.contains(QStringLiteral("当期純利益")));
+            // Beside it the data set's own previous year, the moves worth a question first.
+            const qsizetype flaggedAt = compared.indexOf(QStringLiteral("確認したい増減"));
+            QVERIFY2(flaggedAt >= 0, qPrintable(compared));
+            QVERIFY(flaggedAt < compared.indexOf(QStringLiteral("貸借対照表")));
+            QVERIFY(compared.contains(QStringLiteral("前期 ")));
+            QVERIFY(compared.contains(QStringLiteral("当期純利益")));
+            QVERIFY(!compared.contains(QStringLiteral("作成できませんでした")));
             QVERIFY(!fs::exists(out));
             QCOMPARE(form.pages->page5->Memo5b->toPlainText(), summary);
             QCOMPARE(form.ActivePage(), QStringLiteral("page5"));
