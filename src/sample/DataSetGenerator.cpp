@@ -26,23 +26,17 @@ void AddLine(PeriodSums& sums, const ChartAccount& kari, const ChartAccount& kas
     sums[kasi.kcode][period] += kasi.DebitNature() ? -yen : yen;
 }
 
-std::int64_t SumOf(const PeriodSums& sums, const ChartAccount& account) {
-    const auto periods = sums.find(account.kcode);
-    std::int64_t total = 0;
-    if (periods != sums.end()) {
-        for (const auto& [period, yen] : periods->second) {
-            total += yen;
-        }
-    }
-    return total;
-}
-
 std::int64_t Sum(const std::map<int, std::int64_t>& periods) {
     std::int64_t total = 0;
     for (const auto& [period, yen] : periods) {
         total += yen;
     }
     return total;
+}
+
+std::int64_t SumOf(const PeriodSums& sums, const ChartAccount& account) {
+    const auto periods = sums.find(account.kcode);
+    return periods == sums.end() ? 0 : Sum(periods->second);
 }
 
 const char* TotalsScript(const DataSetProfile& profile) {
@@ -281,6 +275,44 @@ SampleBooks KeepBooksOf(const DataSetProfile& profile, const std::vector<ChartAc
     return sum;
 }
 
+// The previous year's opening balances: it ends where this year opens (openings), so each is
+// this year's opening less what the previous year moved (either tax presentation: they differ in
+// the income statement's lines, not in its result nor in the balance sheet at the year end).
+std::map<std::string, std::int64_t>
+PreviousYearOpenings(const DataSetProfile& profile, const std::vector<ChartAccount>& chart,
+                     const std::map<std::string, std::int64_t>& openings,
+                     const PeriodSums& previousYear) {
+    // What the previous year closed into retained earnings (a sole proprietor's capital) at its
+    // end: its result, and a sole proprietor's drawings and contributions, whose accounts open
+    // every year empty.
+    const auto ownersAccount = [&](const ChartAccount& account) {
+        return profile.dataType == 2 && (account.name == "事業主貸" || account.name == "事業主借");
+    };
+    std::int64_t closedIntoRetained = 0;
+    for (const ChartAccount& account : chart) {
+        if (account.bspl == "P" || ownersAccount(account)) {
+            const std::int64_t movement = SumOf(previousYear, account);
+            closedIntoRetained += account.DebitNature() ? -movement : movement;
+        }
+    }
+    const ChartAccount& retained = FindAccount(chart, profile.dataType == 2   ? "元入金"
+                                                      : profile.dataType == 3 ? "前期繰越利益"
+                                                                              : "繰越利益剰余金");
+    std::map<std::string, std::int64_t> previousOpenings;
+    for (const ChartAccount& account : chart) {
+        std::int64_t opening = 0;
+        if (account.bspl == "B" && !ownersAccount(account)) {
+            auto it = openings.find(account.kcode);
+            opening = (it == openings.end() ? 0 : it->second) - SumOf(previousYear, account);
+        }
+        if (&account == &retained) {
+            opening -= closedIntoRetained;
+        }
+        previousOpenings[account.kcode] = opening;
+    }
+    return previousOpenings;
+}
+
 void FillDataSet(fb::Connection& connection, const DataSetProfile& profile, std::uint32_t seed,
                  int journalLines) {
     fb::ExecuteScript(connection, SqlScript("dataset_schema.sql"));
@@ -338,46 +370,15 @@ void FillDataSet(fb::Connection& connection, const DataSetProfile& profile, std:
         InsertPeriodTable(transaction, "KAISI_ZANDAKA", kaisi);
     }
 
-    // The previous year, kept as its own books; it ends where this year opens, so its opening
-    // is this year's less what it moved, and its result went to retained earnings.
+    // The previous year, kept as its own books.
     PreviousYearSums previous(chart, profile.taxExcluded != 0);
     const std::function<void(const JournalLine&)> keepPrevious = [&](const JournalLine& line) {
         previous.Add(line);
     };
     KeepBooksOf(PreviousYearOf(profile), chart, seed, kSmallJournalLines, keepPrevious);
     previous.Finish();
-    // Either presentation: they differ in the income statement's lines, not in its result nor
-    // in the balance sheet at the year end.
-    const PeriodSums& previousYear = previous.Included();
-    // What the previous year closed into retained earnings (a sole proprietor's capital) at its
-    // end: its result, and a sole proprietor's drawings and contributions, whose accounts open
-    // every year empty.
-    const auto ownersAccount = [&](const ChartAccount& account) {
-        return profile.dataType == 2 && (account.name == "事業主貸" || account.name == "事業主借");
-    };
-    std::int64_t closedIntoRetained = 0;
-    for (const ChartAccount& account : chart) {
-        if (account.bspl == "P" || ownersAccount(account)) {
-            const std::int64_t movement = SumOf(previousYear, account);
-            closedIntoRetained += account.DebitNature() ? -movement : movement;
-        }
-    }
-    const ChartAccount& retained = FindAccount(chart, profile.dataType == 2   ? "元入金"
-                                                      : profile.dataType == 3 ? "前期繰越利益"
-                                                                              : "繰越利益剰余金");
-    std::map<std::string, std::int64_t> previousOpenings;
-    for (const ChartAccount& account : chart) {
-        std::int64_t opening = 0;
-        if (account.bspl == "B" && !ownersAccount(account)) {
-            auto it = openings.find(account.kcode);
-            opening = (it == openings.end() ? 0 : it->second) - SumOf(previousYear, account);
-        }
-        if (&account == &retained) {
-            opening -= closedIntoRetained;
-        }
-        previousOpenings[account.kcode] = opening;
-    }
-    InsertPreviousYear(transaction, previousOpenings, previous);
+    InsertPreviousYear(
+        transaction, PreviousYearOpenings(profile, chart, openings, previous.Included()), previous);
 
     if (profile.dataType == 3) {
         InsertFacilityOpenings(transaction, books.facilityOpenings);
