@@ -39,6 +39,7 @@ void KeepProprietorBooks(Ledger& ledger, const DataSetProfile& profile, BookRand
 
 // The income taxes of quarter (0..3) at rateHundredths of the year's income so far, less what
 // earlier quarters accrued (accrued is updated); the per-capita levy when there is no income.
+// The last quarter also gives back what the earlier ones accrued beyond the year's taxes.
 void AccrueIncomeTaxes(Ledger& ledger, int quarter, std::int64_t rateHundredths,
                        std::int64_t& accrued, const char* facility = "");
 

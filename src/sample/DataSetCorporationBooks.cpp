@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace zr::sample {
 namespace {
@@ -178,6 +179,23 @@ constexpr Expense kFactoryExpenses[] = {
     {"雑費（製）", 20, PaidBy::PettyCash},
 };
 
+// The stocks counted at the year end, with the cost lines that carry the count.
+struct StockCount {
+    const char* stock;
+    const char* cost;
+};
+constexpr StockCount kStockCounts[] = {
+    {"商品", "商品棚卸高"},
+    {"製品", "製品棚卸高"},
+    {"原材料", "材料棚卸高"},
+    {"仕掛品", "仕掛品棚卸高"},
+};
+// The order of the data set's last month that its year before did not have, in percent of an
+// average month's sales.
+constexpr std::int64_t kLargeOrderPercent = 40;
+// The year before opened with this share of the stock the data set's year opens with.
+constexpr std::int64_t kPreviousStockPercent = 95;
+
 // Consumption tax: the tax-included amount of a base, and whether an account's postings carry it.
 std::int64_t Gross(std::int64_t base, bool taxed) {
     return taxed ? base * kTaxed / 100 : base;
@@ -198,6 +216,11 @@ public:
                 RoundTo(plan_.monthlySales * random_.plan.Between(90, 112) / 100, 1000);
         }
         taxRate_ = random_.plan.Between(2950, 3150);
+        if (!profile_.previousYear) {
+            // New this year: a large order shipped in the last month, still owed at the year
+            // end.
+            sales_.back() += Percent(plan_.monthlySales, kLargeOrderPercent * 100);
+        }
     }
 
     CorporationYear Run() {
@@ -249,6 +272,33 @@ private:
     }
     std::int64_t Payroll() const {
         return plan_.factoryWages + plan_.officeSalaries + plan_.officerPay;
+    }
+    // The stock the data set's year opens with, by the plan.
+    std::int64_t OpeningStock(std::string_view stock) const {
+        const std::int64_t product = ProductSales(-1);
+        if (stock == "商品") {
+            return RoundTo(Percent(plan_.monthlySales - product, plan_.merchandiseCost * 100),
+                           1000);
+        }
+        if (stock == "製品") {
+            return RoundTo(product * 4 / 10, 1000);
+        }
+        if (stock == "原材料") {
+            return RoundTo(Percent(product, plan_.materials * 100), 1000);
+        }
+        return RoundTo(product * 15 / 100, 1000);
+    }
+    // The consumption tax an average year leaves to pay at its end: the tax on its sales less
+    // the tax on its supplier invoices, rent and taxed expenses.
+    std::int64_t YearsConsumptionTax() const {
+        std::int64_t taxedCosts = Payable(-1) + Gross(plan_.officeRent, true);
+        for (const Expense* expense : Expenses()) {
+            if (IsTaxedCode(l_.Account(expense->name).taxCode)) {
+                taxedCosts += ExpenseOf(*expense, -1);
+            }
+        }
+        const std::int64_t costTax = taxedCosts - taxedCosts * 100 / kTaxed;
+        return 12 * (Gross(plan_.monthlySales, true) - plan_.monthlySales - costTax);
     }
     std::int64_t ExpenseOf(const Expense& expense, int month) const {
         const ChartAccount& account = l_.Account(expense.name);
@@ -306,12 +356,14 @@ private:
                                                   l_.Balance("電子記録債権"),
                                               100),
                                       1000));
-        // Stock: about a month of goods and materials, less of products and work in process.
-        const std::int64_t product = ProductSales(-1);
-        l_.Open("商品", RoundTo(Percent(sales - product, plan_.merchandiseCost * 100), 1000));
-        l_.Open("製品", RoundTo(product * 4 / 10, 1000));
-        l_.Open("原材料", RoundTo(Percent(product, plan_.materials * 100), 1000));
-        l_.Open("仕掛品", RoundTo(product * 15 / 100, 1000));
+        // Stock: about a month of goods and materials, less of products and work in process;
+        // the year before grew into it.
+        for (const StockCount& count : kStockCounts) {
+            const std::int64_t stock = OpeningStock(count.stock);
+            l_.Open(count.stock, profile_.previousYear
+                                     ? RoundTo(stock * kPreviousStockPercent / 100, 1000)
+                                     : stock);
+        }
         l_.Open("貯蔵品", RoundTo(sales / 100, 1000));
         l_.Open("前払費用", RoundTo(Percent(sales, 15) * 3, 1000));
         // Fixed assets at cost, their depreciation so far, deposits and investments.
@@ -348,7 +400,7 @@ private:
         l_.Open("預り金", withheldTax_ + withheldInsurance_);
         l_.Open("未払費用", companyInsurance_);
         l_.Open("未払法人税等", RoundTo(sales * 18 / 100, 100000));
-        l_.Open("未払消費税等", RoundTo(sales * 3 / 100, 1000));
+        l_.Open("未払消費税等", RoundTo(YearsConsumptionTax(), 1000));
         l_.Open("短期借入金", RoundTo(sales * 3 / 10, 10000000));
         l_.Open("長期借入金", plan_.longLoan);
         l_.Open("賞与引当金", RoundTo((plan_.factoryWages + plan_.officeSalaries) * 2 / 3, 1000));
@@ -442,6 +494,12 @@ private:
         }
         if (m == 5) {
             l_.Pay(5, 10, "未払金", "当座預金", plan_.machine, "機械装置代金支払");
+        }
+        if (m == 6 && !profile_.previousYear) {
+            // New this year: a building project, paid ahead out of a loan taken for it.
+            const std::int64_t project = plan_.monthlySales;
+            l_.Book(6, 10, "普通預金", "長期借入金", project, "建設資金借入");
+            l_.Pay(6, 15, "建設仮勘定", "普通預金", project, "建設工事手付金");
         }
         if (m == 8) {
             l_.Book(8, 20, "工具器具備品", "未払金", RoundTo(plan_.tools / 12, 1000), "備品購入");
@@ -655,16 +713,13 @@ private:
 
     void YearEnd() {
         // Stock counts: the opening stock goes to cost, the closing count comes back.
-        const std::pair<const char*, const char*> stocks[] = {
-            {"商品", "商品棚卸高"},
-            {"製品", "製品棚卸高"},
-            {"原材料", "材料棚卸高"},
-            {"仕掛品", "仕掛品棚卸高"},
-        };
-        for (const auto& [stock, cost] : stocks) {
+        // The year before counts the stock the data set's year opens with.
+        for (const auto& [stock, cost] : kStockCounts) {
             const std::int64_t opening = l_.Balance(stock);
             const std::int64_t closing =
-                RoundTo(opening * random_.plan.Between(96, 110) / 100, 1000);
+                profile_.previousYear
+                    ? OpeningStock(stock)
+                    : RoundTo(opening * random_.plan.Between(96, 110) / 100, 1000);
             const std::string opened = std::string("期首") + cost;
             const std::string closed = std::string("期末") + cost;
             l_.Close(3, opened.c_str(), stock, opening, "期首棚卸振替");

@@ -7,6 +7,7 @@
 #include "fb/Transaction.h"
 #include "sample/DataSetChart.h"
 #include "sample/DataSetJournal.h"
+#include "sample/DataSetPreviousYear.h"
 #include "sample/DataSetSettings.h"
 #include "sample/SqlScripts.h"
 
@@ -18,9 +19,6 @@ namespace zr::sample {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Movements per account and period, in the account's own direction.
-using PeriodSums = std::map<std::string, std::map<int, std::int64_t>>;
 
 void AddLine(PeriodSums& sums, const ChartAccount& kari, const ChartAccount& kasi, int period,
              std::int64_t yen) {
@@ -34,6 +32,11 @@ std::int64_t Sum(const std::map<int, std::int64_t>& periods) {
         total += yen;
     }
     return total;
+}
+
+std::int64_t SumOf(const PeriodSums& sums, const ChartAccount& account) {
+    const auto periods = sums.find(account.kcode);
+    return periods == sums.end() ? 0 : Sum(periods->second);
 }
 
 const char* TotalsScript(const DataSetProfile& profile) {
@@ -167,6 +170,39 @@ void InsertPeriodTable(fb::Transaction& transaction, const char* table, const Pe
     }
 }
 
+// The previous year: its opening (period 0) and its movements in the tax-included (ZOUGEN) and
+// the tax-excluded presentation (ZOUGEN_ZEINUKI).
+void InsertPreviousYear(fb::Transaction& transaction,
+                        const std::map<std::string, std::int64_t>& openings,
+                        const PreviousYearSums& previous) {
+    std::map<std::string, std::map<int, std::pair<std::int64_t, std::int64_t>>> rows;
+    for (const auto& [kcode, yen] : openings) {
+        rows[kcode][0] = {yen, yen};
+    }
+    for (const auto& [kcode, periods] : previous.Included()) {
+        for (const auto& [period, yen] : periods) {
+            rows[kcode][period].first = yen;
+        }
+    }
+    for (const auto& [kcode, periods] : previous.Excluded()) {
+        for (const auto& [period, yen] : periods) {
+            rows[kcode][period].second = yen;
+        }
+    }
+    fb::Query insert(transaction);
+    insert.Prepare("INSERT INTO ZENKI_ZANDAKA(KCODE,PERIODNO,ZOUGEN,ZOUGEN_ZEINUKI)"
+                   " VALUES(:KCODE,:PERIODNO,:ZOUGEN,:ZEINUKI)");
+    for (const auto& [kcode, periods] : rows) {
+        for (const auto& [period, yen] : periods) {
+            insert.SetString("KCODE", kcode);
+            insert.SetInt("PERIODNO", period);
+            insert.SetAmount("ZOUGEN", Amount::FromYen(yen.first));
+            insert.SetAmount("ZEINUKI", Amount::FromYen(yen.second));
+            insert.Execute();
+        }
+    }
+}
+
 // The opening balances each facility of a medical corporation holds.
 void InsertFacilityOpenings(
     fb::Transaction& transaction,
@@ -183,9 +219,26 @@ void InsertFacilityOpenings(
     }
 }
 
-// Each data set draws from its own sequence, so adding one leaves the others unchanged.
+// Each data set draws from its own sequence, so adding one leaves the others unchanged; its
+// previous year from another one, so that the two years differ as a business's years do.
 DataSetRandom RandomOf(const DataSetProfile& profile, std::uint32_t seed) {
-    return DataSetRandom((static_cast<std::uint64_t>(seed) << 16) ^ std::stoul(profile.code));
+    constexpr std::uint64_t kPreviousYearSequence = 0x5A454E4B49000000ULL;
+    return DataSetRandom(((static_cast<std::uint64_t>(seed) << 16) ^ std::stoul(profile.code)) ^
+                         (profile.previousYear ? kPreviousYearSequence : 0));
+}
+
+// The profile of the year before: a year earlier, its members' years likewise, cut into a small
+// journal (the figures do not depend on the journal's length, and only their sums are kept).
+DataSetProfile PreviousYearOf(const DataSetProfile& profile) {
+    DataSetProfile previous = profile;
+    previous.previousYear = true;
+    previous.fiscalStartYear -= 1;
+    previous.nendo -= 1;
+    previous.mainJournal = false;
+    for (DataSetProfile& member : previous.members) {
+        member = PreviousYearOf(member);
+    }
+    return previous;
 }
 
 // The books of the profile, or of a merged parent the books of its members added up: their
@@ -222,6 +275,44 @@ SampleBooks KeepBooksOf(const DataSetProfile& profile, const std::vector<ChartAc
     return sum;
 }
 
+// The previous year's opening balances: it ends where this year opens (openings), so each is
+// this year's opening less what the previous year moved (either tax presentation: they differ in
+// the income statement's lines, not in its result nor in the balance sheet at the year end).
+std::map<std::string, std::int64_t>
+PreviousYearOpenings(const DataSetProfile& profile, const std::vector<ChartAccount>& chart,
+                     const std::map<std::string, std::int64_t>& openings,
+                     const PeriodSums& previousYear) {
+    // What the previous year closed into retained earnings (a sole proprietor's capital) at its
+    // end: its result, and a sole proprietor's drawings and contributions, whose accounts open
+    // every year empty.
+    const auto ownersAccount = [&](const ChartAccount& account) {
+        return profile.dataType == 2 && (account.name == "事業主貸" || account.name == "事業主借");
+    };
+    std::int64_t closedIntoRetained = 0;
+    for (const ChartAccount& account : chart) {
+        if (account.bspl == "P" || ownersAccount(account)) {
+            const std::int64_t movement = SumOf(previousYear, account);
+            closedIntoRetained += account.DebitNature() ? -movement : movement;
+        }
+    }
+    const ChartAccount& retained = FindAccount(chart, profile.dataType == 2   ? "元入金"
+                                                      : profile.dataType == 3 ? "前期繰越利益"
+                                                                              : "繰越利益剰余金");
+    std::map<std::string, std::int64_t> previousOpenings;
+    for (const ChartAccount& account : chart) {
+        std::int64_t opening = 0;
+        if (account.bspl == "B" && !ownersAccount(account)) {
+            auto it = openings.find(account.kcode);
+            opening = (it == openings.end() ? 0 : it->second) - SumOf(previousYear, account);
+        }
+        if (&account == &retained) {
+            opening -= closedIntoRetained;
+        }
+        previousOpenings[account.kcode] = opening;
+    }
+    return previousOpenings;
+}
+
 void FillDataSet(fb::Connection& connection, const DataSetProfile& profile, std::uint32_t seed,
                  int journalLines) {
     fb::ExecuteScript(connection, SqlScript("dataset_schema.sql"));
@@ -241,11 +332,8 @@ void FillDataSet(fb::Connection& connection, const DataSetProfile& profile, std:
                     ":PERIODNO,:KARI,:KASI,:KINGAKU,:ZEIGAKU,:KARITAX,:KASITAX,:SCODE,:TEKIYOU)");
     const int entryStart = PeriodOfMonthOffset(profile.kaisiNo - 1);
     PeriodSums beforeEntry;
-    PeriodSums previousYear;
     int rec = 0;
     const std::function<void(const JournalLine&)> keep = [&](const JournalLine& line) {
-        // The previous year ran at nine tenths of this one, line by line, so it balances.
-        AddLine(previousYear, *line.kari, *line.kasi, line.period, line.amount * 9 / 10);
         if (line.period < entryStart) {
             AddLine(beforeEntry, *line.kari, *line.kasi, line.period, line.amount);
             return;
@@ -282,29 +370,15 @@ void FillDataSet(fb::Connection& connection, const DataSetProfile& profile, std:
         InsertPeriodTable(transaction, "KAISI_ZANDAKA", kaisi);
     }
 
-    // The previous year ends where this one opens; its result went to retained earnings.
-    std::int64_t previousProfit = 0;
-    for (const ChartAccount& account : chart) {
-        if (account.bspl == "P") {
-            const std::int64_t movement = Sum(previousYear[account.kcode]);
-            previousProfit += account.DebitNature() ? -movement : movement;
-        }
-    }
-    const ChartAccount& retained = FindAccount(chart, profile.dataType == 2   ? "元入金"
-                                                      : profile.dataType == 3 ? "前期繰越利益"
-                                                                              : "繰越利益剰余金");
-    for (const ChartAccount& account : chart) {
-        std::int64_t opening = 0;
-        if (account.bspl == "B") {
-            auto it = openings.find(account.kcode);
-            opening = (it == openings.end() ? 0 : it->second) - Sum(previousYear[account.kcode]);
-        }
-        if (&account == &retained) {
-            opening -= previousProfit;
-        }
-        previousYear[account.kcode][0] = opening;
-    }
-    InsertPeriodTable(transaction, "ZENKI_ZANDAKA", previousYear);
+    // The previous year, kept as its own books.
+    PreviousYearSums previous(chart, profile.taxExcluded != 0);
+    const std::function<void(const JournalLine&)> keepPrevious = [&](const JournalLine& line) {
+        previous.Add(line);
+    };
+    KeepBooksOf(PreviousYearOf(profile), chart, seed, kSmallJournalLines, keepPrevious);
+    previous.Finish();
+    InsertPreviousYear(
+        transaction, PreviousYearOpenings(profile, chart, openings, previous.Included()), previous);
 
     if (profile.dataType == 3) {
         InsertFacilityOpenings(transaction, books.facilityOpenings);

@@ -30,6 +30,10 @@ struct DataSetProfile {
     // The chart numbers the accounts of each statement code from 1, as users' charts do, so
     // that some of them sort ahead of their groups in the statements; the others from 20.
     bool linesFromOne = false;
+    // The books of the year before the data set's own, from which its previous-year figures
+    // come: the same business with draws of its own, closing with the stock the data set's year
+    // opens with, and without the events that are new in the data set's year.
+    bool previousYear = false;
     // A merged parent (GASSAN 1): the data sets whose books it adds up, each also made as a data
     // set of its own from the same seed, so the parent's figures are the sum of theirs.
     std::vector<DataSetProfile> members;

@@ -74,6 +74,12 @@ void AccrueIncomeTaxes(Ledger& ledger, int quarter, std::int64_t rateHundredths,
         ledger.Close(quarter, "法人税、住民税及び事業税", "未払法人税等", due - accrued,
                      quarter == 3 ? "法人税等計上" : "法人税等見積計上", facility);
         accrued = due;
+    } else if (quarter == 3 && due < accrued) {
+        // The year's taxes are those of its income: what the estimates of the quarters took
+        // beyond them comes back when the year-end entries have lowered the income.
+        ledger.Close(quarter, "未払法人税等", "法人税、住民税及び事業税", accrued - due,
+                     "法人税等見積戻入", facility);
+        accrued = due;
     }
 }
 

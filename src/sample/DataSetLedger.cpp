@@ -94,21 +94,20 @@ void Ledger::Close(int quarter, const char* kari, const char* kasi, std::int64_t
 }
 
 void Ledger::Post(const JournalLine& line) {
-    std::int64_t kariYen = line.amount;
-    std::int64_t kasiYen = line.amount;
-    if (line.tax != 0) {
-        const bool debitTaxed = IsTaxedCode(line.kariTaxCode);
-        const int code = debitTaxed ? line.kariTaxCode : line.kasiTaxCode;
-        const std::int64_t signedTax = debitTaxed ? line.tax : -line.tax; // debit minus credit
-        (code < 500 ? salesTax_ : purchaseTax_) += code < 500 ? -signedTax : signedTax;
-        const ChartAccount* taxAccount = code < 500 ? salesTaxAccount_ : purchaseTaxAccount_;
-        if (profile_.taxExcluded != 0 && taxAccount != nullptr) {
-            (debitTaxed ? kariYen : kasiYen) -= line.tax;
-            debitMinusCredit_[Index(*taxAccount)] += signedTax;
-        }
+    PresentedLine presented = Present(line, profile_.taxExcluded != 0);
+    const ChartAccount* taxAccount = presented.salesTax ? salesTaxAccount_ : purchaseTaxAccount_;
+    if (presented.taxMoved && taxAccount == nullptr) {
+        presented = Present(line, false);
     }
-    debitMinusCredit_[Index(*line.kari)] += kariYen;
-    debitMinusCredit_[Index(*line.kasi)] -= kasiYen;
+    if (presented.tax != 0) {
+        (presented.salesTax ? salesTax_ : purchaseTax_) +=
+            presented.salesTax ? -presented.tax : presented.tax;
+    }
+    if (presented.taxMoved) {
+        debitMinusCredit_[Index(*taxAccount)] += presented.tax;
+    }
+    debitMinusCredit_[Index(*line.kari)] += presented.kari;
+    debitMinusCredit_[Index(*line.kasi)] -= presented.kasi;
     pending_.push_back(line);
     ++count_;
 }
@@ -170,6 +169,22 @@ std::int64_t Ledger::PreTaxIncome() const {
         }
     }
     return income;
+}
+
+PresentedLine Present(const JournalLine& line, bool taxExcluded) {
+    PresentedLine presented;
+    presented.kari = presented.kasi = line.amount;
+    if (line.tax == 0) {
+        return presented;
+    }
+    const bool debitTaxed = IsTaxedCode(line.kariTaxCode);
+    presented.salesTax = (debitTaxed ? line.kariTaxCode : line.kasiTaxCode) < 500;
+    presented.tax = debitTaxed ? line.tax : -line.tax;
+    if (taxExcluded) {
+        (debitTaxed ? presented.kari : presented.kasi) -= line.tax;
+        presented.taxMoved = true;
+    }
+    return presented;
 }
 
 std::vector<std::int64_t> Split(std::int64_t total, int pieces, DataSetRandom& random,

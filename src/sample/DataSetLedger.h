@@ -91,6 +91,18 @@ private:
     int count_ = 0;
 };
 
+// A journal line as the data set presents it. Books kept tax-excluded move the tax of the taxed
+// side to its tax account (仮受消費税 for sales codes, 仮払消費税 for purchase codes), as the
+// trial-balance procedures do; the others keep it in the line.
+struct PresentedLine {
+    std::int64_t kari = 0; // what reaches the debit account
+    std::int64_t kasi = 0; // what reaches the credit account
+    std::int64_t tax = 0;  // the line's tax as debit minus credit, 0 when it carries none
+    bool salesTax = false; // the tax is on a sales code
+    bool taxMoved = false; // the tax reaches its tax account instead of the line's account
+};
+PresentedLine Present(const JournalLine& line, bool taxExcluded);
+
 // Splits total into pieces parts of unit yen that vary around their mean and add up exactly.
 std::vector<std::int64_t> Split(std::int64_t total, int pieces, DataSetRandom& random,
                                 std::int64_t unit = 10);

@@ -10,11 +10,14 @@ namespace {
 
 constexpr std::int64_t kMonthlySales = 3000000; // tax included, an average month
 constexpr int kCostPercent = 65;
+constexpr std::int64_t kOpeningStock = 2500000;
+// The year before opened with this share of the stock the data set's year opens with.
+constexpr std::int64_t kPreviousStockPercent = 95;
 
 class Proprietor {
 public:
-    Proprietor(Ledger& ledger, BookRandom& random, Volume volume)
-        : l_(ledger), random_(random), volume_(volume) {
+    Proprietor(Ledger& ledger, const DataSetProfile& profile, BookRandom& random, Volume volume)
+        : l_(ledger), previousYear_(profile.previousYear), random_(random), volume_(volume) {
         for (std::size_t month = 0; month < sales_.size(); ++month) {
             sales_[month] = RoundTo(kMonthlySales * random_.plan.Between(85, 115) / 100, 1000);
         }
@@ -25,7 +28,8 @@ public:
         l_.Open("現金", 300000);
         l_.Open("普通預金", 4000000);
         l_.Open("売掛金", kMonthlySales * 3 / 10);
-        l_.Open("商品", 2500000);
+        l_.Open("商品",
+                previousYear_ ? kOpeningStock * kPreviousStockPercent / 100 : kOpeningStock);
         l_.Open("建物", 10000000);
         l_.Open("建物減価償却累計額", 4000000);
         l_.Open("工具器具備品", 800000);
@@ -90,8 +94,11 @@ private:
         l_.Close(3, "減価償却費", "工具器具備品", 200000, "減価償却費計上");
         const std::int64_t opening = l_.Balance("商品");
         l_.Close(3, "期首商品棚卸高", "商品", opening, "期首棚卸振替");
+        // The year before counts the stock the data set's year opens with.
         l_.Close(3, "商品", "期末商品棚卸高",
-                 RoundTo(opening * random_.plan.Between(94, 108) / 100, 1000), "期末棚卸");
+                 previousYear_ ? kOpeningStock
+                               : RoundTo(opening * random_.plan.Between(94, 108) / 100, 1000),
+                 "期末棚卸");
     }
 
     void Spread(int m, const char* kari, const char* kasi, std::int64_t total, double weight,
@@ -105,6 +112,7 @@ private:
     }
 
     Ledger& l_;
+    bool previousYear_;
     BookRandom& random_;
     Volume volume_;
     std::array<std::int64_t, 12> sales_{};
@@ -112,9 +120,9 @@ private:
 
 } // namespace
 
-void KeepProprietorBooks(Ledger& ledger, const DataSetProfile& /*profile*/, BookRandom& random,
+void KeepProprietorBooks(Ledger& ledger, const DataSetProfile& profile, BookRandom& random,
                          Volume volume) {
-    Proprietor(ledger, random, volume).Run();
+    Proprietor(ledger, profile, random, volume).Run();
 }
 
 } // namespace zr::sample

@@ -224,8 +224,8 @@ TEST_F(ShowCommand, SetsAFileBesideAnotherLineByLine) {
     EXPECT_EQ(moved.exitCode,
               GoldenFaults().at("0001-first-half-tax-excluded").empty() ? kChecked : kCheckFailed)
         << moved.err;
-    const std::regex savings("\\*\\s+普通預金（増加）\\s+156,252,916\\s+108,476,367\\s+47,776,549"
-                             "\\s+\\+44\\.0%");
+    const std::regex savings("\\*\\s+普通預金（増加）\\s+117,368,046\\s+73,383,367\\s+43,984,679"
+                             "\\s+\\+59\\.9%");
     EXPECT_TRUE(std::regex_search(moved.out, savings)) << moved.out;
     EXPECT_NE(moved.out.find("仮受消費税（前期のみ）"), std::string::npos);
     EXPECT_NE(moved.out.find("未払消費税等（当期のみ）"), std::string::npos);
@@ -248,7 +248,7 @@ TEST_F(ShowCommand, SetsAFileBesideAnotherLineByLine) {
     EXPECT_NE(page.out.find("Page written: "), std::string::npos) << page.out;
     const std::string html = ReadBytes(Out("compare.html"));
     EXPECT_NE(html.find("確認したい増減"), std::string::npos);
-    EXPECT_NE(html.find("47,776,549"), std::string::npos);
+    EXPECT_NE(html.find("43,984,679"), std::string::npos);
 }
 
 // Bytes that are no CP932 are said once, in the command's own words: nothing of the XML

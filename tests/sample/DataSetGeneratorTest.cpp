@@ -140,6 +140,10 @@ TEST(DataSetGeneratorTest, SameSeedGivesTheSameJournalAndAnotherSeedAnother) {
     EXPECT_NE(rows, other.Rows(journal));
     const char* const openings = "SELECT KCODE, KAISIZAN FROM KAMOKUMST ORDER BY KCODE";
     EXPECT_EQ(first.Rows(openings), again.Rows(openings));
+    const char* const previousYear =
+        "SELECT KCODE, PERIODNO, ZOUGEN FROM ZENKI_ZANDAKA ORDER BY KCODE, PERIODNO";
+    EXPECT_EQ(first.Rows(previousYear), again.Rows(previousYear));
+    EXPECT_NE(first.Rows(previousYear), other.Rows(previousYear));
 }
 
 // The journal's length follows the size asked for, the business's figures do not: a longer
@@ -158,6 +162,9 @@ TEST(DataSetGeneratorTest, JournalLengthChangesTheLinesNotTheFigures) {
             EXPECT_NEAR(count, target, target / 10) << target;
         }
         EXPECT_EQ(shorter.Rows(yearFigures), longer.Rows(yearFigures));
+        const char* const previousYear = "SELECT KCODE, PERIODNO, ZOUGEN FROM ZENKI_ZANDAKA "
+                                         "WHERE PERIODNO > 0 ORDER BY KCODE, PERIODNO";
+        EXPECT_EQ(shorter.Rows(previousYear), longer.Rows(previousYear));
     }
 }
 

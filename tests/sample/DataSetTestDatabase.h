@@ -62,8 +62,14 @@ public:
     DataSetTestDatabase(const zr::test::TestFolder& folder, const std::string& code,
                         std::uint32_t seed = 7, int journalLines = 300,
                         const std::string& fileName = "")
-        : file_(folder.Path() / (fileName.empty() ? code + ".fdb" : fileName)) {
-        CreateDataSetDatabase(file_, ProfileByCode(code), seed, journalLines);
+        : DataSetTestDatabase(folder, ProfileByCode(code), seed, journalLines, fileName) {}
+
+    // Any profile: the shared ones, the office's clients.
+    DataSetTestDatabase(const zr::test::TestFolder& folder, const DataSetProfile& profile,
+                        std::uint32_t seed = 7, int journalLines = 300,
+                        const std::string& fileName = "")
+        : file_(folder.Path() / (fileName.empty() ? profile.code + ".fdb" : fileName)) {
+        CreateDataSetDatabase(file_, profile, seed, journalLines);
         connection_.Attach(file_.string(), "SYSDBA", "");
         transaction_.Start();
     }

@@ -196,8 +196,8 @@ BEGIN
 END^
 
 /* Closing trial balance. ZENTAX = 1 adds the previous year (KISHU1, ZANM00..ZANM15: ZANMk is
-   the movement of previous-year period 16 - k); KISHU0 and ZANP01..ZANP14 carry the fiscal-year
-   opening and the movements before entry started. */
+   the movement of previous-year period 16 - k) in the presentation TAX asks for; KISHU0 and
+   ZANP01..ZANP14 carry the fiscal-year opening and the movements before entry started. */
 CREATE OR ALTER PROCEDURE SP_SISANHYO_KESSAN (
     TAX INTEGER,
     ZENTAX INTEGER)
@@ -368,22 +368,22 @@ BEGIN
         IF (ZENTAX = 1) THEN
         BEGIN
             SELECT COALESCE(SUM(IIF(Z.PERIODNO = 0, Z.ZOUGEN, 0)), 0),
-                   COALESCE(SUM(IIF(Z.PERIODNO = 16, Z.ZOUGEN, 0)), 0),
-                   COALESCE(SUM(IIF(Z.PERIODNO = 15, Z.ZOUGEN, 0)), 0),
-                   COALESCE(SUM(IIF(Z.PERIODNO = 14, Z.ZOUGEN, 0)), 0),
-                   COALESCE(SUM(IIF(Z.PERIODNO = 13, Z.ZOUGEN, 0)), 0),
-                   COALESCE(SUM(IIF(Z.PERIODNO = 12, Z.ZOUGEN, 0)), 0),
-                   COALESCE(SUM(IIF(Z.PERIODNO = 11, Z.ZOUGEN, 0)), 0),
-                   COALESCE(SUM(IIF(Z.PERIODNO = 10, Z.ZOUGEN, 0)), 0),
-                   COALESCE(SUM(IIF(Z.PERIODNO = 9, Z.ZOUGEN, 0)), 0),
-                   COALESCE(SUM(IIF(Z.PERIODNO = 8, Z.ZOUGEN, 0)), 0),
-                   COALESCE(SUM(IIF(Z.PERIODNO = 7, Z.ZOUGEN, 0)), 0),
-                   COALESCE(SUM(IIF(Z.PERIODNO = 6, Z.ZOUGEN, 0)), 0),
-                   COALESCE(SUM(IIF(Z.PERIODNO = 5, Z.ZOUGEN, 0)), 0),
-                   COALESCE(SUM(IIF(Z.PERIODNO = 4, Z.ZOUGEN, 0)), 0),
-                   COALESCE(SUM(IIF(Z.PERIODNO = 3, Z.ZOUGEN, 0)), 0),
-                   COALESCE(SUM(IIF(Z.PERIODNO = 2, Z.ZOUGEN, 0)), 0),
-                   COALESCE(SUM(IIF(Z.PERIODNO = 1, Z.ZOUGEN, 0)), 0)
+                   COALESCE(SUM(IIF(Z.PERIODNO = 16, IIF(:TAX <> 0, Z.ZOUGEN_ZEINUKI, Z.ZOUGEN), 0)), 0),
+                   COALESCE(SUM(IIF(Z.PERIODNO = 15, IIF(:TAX <> 0, Z.ZOUGEN_ZEINUKI, Z.ZOUGEN), 0)), 0),
+                   COALESCE(SUM(IIF(Z.PERIODNO = 14, IIF(:TAX <> 0, Z.ZOUGEN_ZEINUKI, Z.ZOUGEN), 0)), 0),
+                   COALESCE(SUM(IIF(Z.PERIODNO = 13, IIF(:TAX <> 0, Z.ZOUGEN_ZEINUKI, Z.ZOUGEN), 0)), 0),
+                   COALESCE(SUM(IIF(Z.PERIODNO = 12, IIF(:TAX <> 0, Z.ZOUGEN_ZEINUKI, Z.ZOUGEN), 0)), 0),
+                   COALESCE(SUM(IIF(Z.PERIODNO = 11, IIF(:TAX <> 0, Z.ZOUGEN_ZEINUKI, Z.ZOUGEN), 0)), 0),
+                   COALESCE(SUM(IIF(Z.PERIODNO = 10, IIF(:TAX <> 0, Z.ZOUGEN_ZEINUKI, Z.ZOUGEN), 0)), 0),
+                   COALESCE(SUM(IIF(Z.PERIODNO = 9, IIF(:TAX <> 0, Z.ZOUGEN_ZEINUKI, Z.ZOUGEN), 0)), 0),
+                   COALESCE(SUM(IIF(Z.PERIODNO = 8, IIF(:TAX <> 0, Z.ZOUGEN_ZEINUKI, Z.ZOUGEN), 0)), 0),
+                   COALESCE(SUM(IIF(Z.PERIODNO = 7, IIF(:TAX <> 0, Z.ZOUGEN_ZEINUKI, Z.ZOUGEN), 0)), 0),
+                   COALESCE(SUM(IIF(Z.PERIODNO = 6, IIF(:TAX <> 0, Z.ZOUGEN_ZEINUKI, Z.ZOUGEN), 0)), 0),
+                   COALESCE(SUM(IIF(Z.PERIODNO = 5, IIF(:TAX <> 0, Z.ZOUGEN_ZEINUKI, Z.ZOUGEN), 0)), 0),
+                   COALESCE(SUM(IIF(Z.PERIODNO = 4, IIF(:TAX <> 0, Z.ZOUGEN_ZEINUKI, Z.ZOUGEN), 0)), 0),
+                   COALESCE(SUM(IIF(Z.PERIODNO = 3, IIF(:TAX <> 0, Z.ZOUGEN_ZEINUKI, Z.ZOUGEN), 0)), 0),
+                   COALESCE(SUM(IIF(Z.PERIODNO = 2, IIF(:TAX <> 0, Z.ZOUGEN_ZEINUKI, Z.ZOUGEN), 0)), 0),
+                   COALESCE(SUM(IIF(Z.PERIODNO = 1, IIF(:TAX <> 0, Z.ZOUGEN_ZEINUKI, Z.ZOUGEN), 0)), 0)
             FROM ZENKI_ZANDAKA Z WHERE Z.KCODE = :KCODE
             INTO :KISHU1, :ZANM00, :ZANM01, :ZANM02, :ZANM03, :ZANM04, :ZANM05, :ZANM06, :ZANM07, :ZANM08, :ZANM09, :ZANM10, :ZANM11, :ZANM12, :ZANM13, :ZANM14, :ZANM15;
         END

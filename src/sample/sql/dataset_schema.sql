@@ -171,11 +171,13 @@ CREATE TABLE KAMOKUMST (
 );
 
 /* Previous fiscal year: PERIODNO 0 holds the opening balance (KISHU1), 1 to 16 the net
-   movement of each period in the account's own direction. */
+   movement of each period in the account's own direction, presented with tax included (ZOUGEN)
+   and excluded (ZOUGEN_ZEINUKI) as the trial-balance procedures present a year's journal. */
 CREATE TABLE ZENKI_ZANDAKA (
     KCODE VARCHAR(10) NOT NULL,
     PERIODNO INTEGER NOT NULL,
     ZOUGEN NUMERIC(18,4) DEFAULT 0,
+    ZOUGEN_ZEINUKI NUMERIC(18,4) DEFAULT 0,
     PRIMARY KEY (KCODE, PERIODNO)
 );
 
