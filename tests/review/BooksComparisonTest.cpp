@@ -116,15 +116,10 @@ TEST_P(BooksComparison, EachYearsStatementsAddUp) {
         ASSERT_FALSE(file.BalanceSheet.Empty());
         ASSERT_FALSE(file.IncomeStatement.Empty());
         for (const CheckResult& check : CheckFile(file)) {
-            // The sample's previous year is this year's journal at nine tenths (src/sample), so
-            // its closing stock in the cost of sales is not the stock its balance sheet carries
-            // over: that tie between last year's statements holds for real books only.
-            const bool stockTie = blocks == &years.Previous &&
-                                  check.Title.find("= 貸借対照表の") != std::string::npos;
             const bool statements = check.Part == CheckPart::BalanceSheet ||
                                     check.Part == CheckPart::IncomeStatement ||
                                     check.Part == CheckPart::Manufacturing;
-            EXPECT_FALSE(statements && !stockTie && check.State == CheckState::Failed)
+            EXPECT_FALSE(statements && check.State == CheckState::Failed)
                 << (blocks == &years.Current ? "this year: " : "last year: ") << check.Title << ": "
                 << check.Detail;
         }
