@@ -38,7 +38,7 @@ SQL
 
 batch() { # operator, folder
     "$cli" export --appdata "$appdata" --server "$server" --all --jobs "$jobs" --operator "$1" \
-        --out-dir "$2" >/dev/null 2>&1
+        --out-dir "$2" >"$2.out" 2>"$2.err"
 }
 seconds() {
     local start end
@@ -61,8 +61,9 @@ for run in $(seq "$runs"); do
     alone=$(seconds batch 11 "$work/alone")
     both=$(seconds pair)
     for folder in first second; do
-        if ! diff -r "$work/alone" "$work/$folder" >/dev/null; then
+        if ! diff -rq "$work/alone" "$work/$folder" >&2; then
             echo "run $run: the files of the $folder of the pair differ from the run alone" >&2
+            tail -n 60 "$work/$folder.err" >&2
             exit 1
         fi
     done

@@ -162,34 +162,13 @@ struct Lane {
     MessageRecorder& recorder;
 };
 
-// A worker of a batch that exports several data sets side by side: a session of its own on the
-// run's logon, its own data-set attachment and the run's system-database attachment, and its
-// own work folder, since the work copy of the wizard's settings (and what the settings store
-// writes beside it) is one file per folder.
-class Worker {
+// A work folder of one lane of a batch, made in the installation's work folder and removed
+// with everything in it when the lane ends: the work copy of the wizard's settings (and what
+// the settings store writes beside it) is one file per folder, and another run of the same
+// installation (a second batch) or another worker of this one must not share it.
+class WorkFolder {
 public:
-    Worker(ExportSession& run, UiPort& shown, std::mutex& showing)
-        : context_(run.Dm().Context()), workDir_(MakeWorkDir(context_.SystemDef)),
-          session_(context_), shared_(session_.Dm()), recorder_(shown, showing) {
-        context_.SystemDef.WorkDir = workDir_.string();
-        shared_.List().SetDataPlace(context_.SystemDef.ServerDataPlace);
-        TDM& dm = session_.Dm();
-        dm.IBDatabaseDEF.Share(run.Dm().IBDatabaseDEF);
-        UseHostDataCheck(dm);
-        dm.LoadEraTable();
-    }
-    ~Worker() {
-        session_.Release();
-        std::error_code ignored;
-        fs::remove_all(workDir_, ignored);
-    }
-    Worker(const Worker&) = delete;
-    Worker& operator=(const Worker&) = delete;
-
-    Lane GetLane() { return {session_, shared_, recorder_}; }
-
-private:
-    static fs::path MakeWorkDir(const TSystemDef& def) {
+    explicit WorkFolder(TSystemDef& def) : def_(def), previous_(def.WorkDir) {
         std::string pattern =
             (fs::path(def.WorkDir.empty() ? def.TempDir : def.WorkDir) / "zenomu-rendo-job-XXXXXX")
                 .string();
@@ -197,11 +176,46 @@ private:
             throw EExportSetupError(Tr("a work folder for the batch cannot be made in {1}",
                                        {fs::path(pattern).parent_path().string()}));
         }
-        return pattern;
+        path_ = pattern;
+        def.WorkDir = path_.string();
     }
+    ~WorkFolder() {
+        def_.WorkDir = previous_;
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
 
+private:
+    TSystemDef& def_;
+    std::string previous_;
+    fs::path path_;
+};
+
+// A worker of a batch that exports several data sets side by side: a session of its own on the
+// run's logon, its own data-set attachment and the run's system-database attachment, and its
+// own work folder.
+class Worker {
+public:
+    Worker(ExportSession& run, UiPort& shown, std::mutex& showing)
+        : context_(run.Dm().Context()), workFolder_(context_.SystemDef), session_(context_),
+          shared_(session_.Dm()), recorder_(shown, showing) {
+        shared_.List().SetDataPlace(context_.SystemDef.ServerDataPlace);
+        TDM& dm = session_.Dm();
+        dm.IBDatabaseDEF.Share(run.Dm().IBDatabaseDEF);
+        UseHostDataCheck(dm);
+        dm.LoadEraTable();
+    }
+    ~Worker() { session_.Release(); }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    Lane GetLane() { return {session_, shared_, recorder_}; }
+
+private:
     AppContext context_;
-    fs::path workDir_;
+    WorkFolder workFolder_;
     ExportSession session_;
     TSharedDataUse shared_;
     MessageRecorder recorder_;
@@ -292,6 +306,7 @@ public:
 
         const std::size_t workers = std::min<std::size_t>(std::max(jobs, 1), plan.size());
         if (workers <= 1) {
+            const WorkFolder workFolder(context_.SystemDef);
             MessageRecorder recorder(Ui(), showing_);
             const ThreadUi port(recorder);
             std::vector<std::size_t> order(plan.size());
