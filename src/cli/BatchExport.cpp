@@ -4,6 +4,8 @@
 #include "corptax/ExportTarget.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "data/errors/DbErrorReport.h"
+#include "data/install/LocalSettings.h"
+#include "data/selection/DataListLock.h"
 #include "data/selection/DataSentakuJyoken.h"
 #include "data/shared/SharedDataUse.h"
 #include "export/Cp932XmlEncoding.h"
@@ -15,10 +17,12 @@
 #include "review/IntermediateFile.h"
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <stdlib.h>
 #include <thread>
@@ -33,6 +37,8 @@ namespace fs = std::filesystem;
 // the file system allows 255 for the whole name.
 constexpr std::size_t kCompanyNameBytes = 150;
 constexpr const char* kTotalAssetsCheck = "BalanceSheet/Assets";
+// How often a data set another run holds is tried again while the batch waits for it.
+constexpr auto kHeldDataPoll = std::chrono::milliseconds(250);
 
 // Passes everything on to the port shown and keeps the last message the export showed: the
 // reason of a data set that was not written. The thread that works on the data set tells its
@@ -156,33 +162,13 @@ struct Lane {
     MessageRecorder& recorder;
 };
 
-// A worker of a batch that exports several data sets side by side: a session of its own on the
-// run's logon, its own data-set attachment and the run's system-database attachment, and its
-// own work folder, since the work copy of the wizard's settings (and what the settings store
-// writes beside it) is one file per folder.
-class Worker {
+// A work folder of one lane of a batch, made in the installation's work folder and removed
+// with everything in it when the lane ends: the work copy of the wizard's settings (and what
+// the settings store writes beside it) is one file per folder, and another run of the same
+// installation (a second batch) or another worker of this one must not share it.
+class WorkFolder {
 public:
-    Worker(ExportSession& run, UiPort& shown, std::mutex& showing)
-        : context_(run.Dm().Context()), workDir_(MakeWorkDir(context_.SystemDef)),
-          session_(context_), shared_(session_.Dm()), recorder_(shown, showing) {
-        context_.SystemDef.WorkDir = workDir_.string();
-        TDM& dm = session_.Dm();
-        dm.IBDatabaseDEF.Share(run.Dm().IBDatabaseDEF);
-        UseHostDataCheck(dm);
-        dm.LoadEraTable();
-    }
-    ~Worker() {
-        session_.Release();
-        std::error_code ignored;
-        fs::remove_all(workDir_, ignored);
-    }
-    Worker(const Worker&) = delete;
-    Worker& operator=(const Worker&) = delete;
-
-    Lane GetLane() { return {session_, shared_, recorder_}; }
-
-private:
-    static fs::path MakeWorkDir(const TSystemDef& def) {
+    explicit WorkFolder(TSystemDef& def) : def_(def), previous_(def.WorkDir) {
         std::string pattern =
             (fs::path(def.WorkDir.empty() ? def.TempDir : def.WorkDir) / "zenomu-rendo-job-XXXXXX")
                 .string();
@@ -190,22 +176,102 @@ private:
             throw EExportSetupError(Tr("a work folder for the batch cannot be made in {1}",
                                        {fs::path(pattern).parent_path().string()}));
         }
-        return pattern;
+        path_ = pattern;
+        def.WorkDir = path_.string();
     }
+    ~WorkFolder() {
+        def_.WorkDir = previous_;
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
 
+private:
+    TSystemDef& def_;
+    std::string previous_;
+    fs::path path_;
+};
+
+// A worker of a batch that exports several data sets side by side: a session of its own on the
+// run's logon, its own data-set attachment and the run's system-database attachment, and its
+// own work folder.
+class Worker {
+public:
+    Worker(ExportSession& run, UiPort& shown, std::mutex& showing)
+        : context_(run.Dm().Context()), workFolder_(context_.SystemDef), session_(context_),
+          shared_(session_.Dm()), recorder_(shown, showing) {
+        shared_.List().SetDataPlace(context_.SystemDef.ServerDataPlace);
+        TDM& dm = session_.Dm();
+        dm.IBDatabaseDEF.Share(run.Dm().IBDatabaseDEF);
+        UseHostDataCheck(dm);
+        dm.LoadEraTable();
+    }
+    ~Worker() { session_.Release(); }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    Lane GetLane() { return {session_, shared_, recorder_}; }
+
+private:
     AppContext context_;
-    fs::path workDir_;
+    WorkFolder workFolder_;
     ExportSession session_;
     TSharedDataUse shared_;
     MessageRecorder recorder_;
 };
+
+// The data sets still to export, in the order the workers take them. One that another run
+// holds goes behind the others once, so that the run does them first.
+class WorkQueue {
+public:
+    explicit WorkQueue(const std::vector<std::size_t>& order)
+        : pending_(order.begin(), order.end()) {}
+
+    struct Turn {
+        std::size_t n = 0;
+        bool mayWait = false; // nothing else left to do first: wait for it if it is held
+    };
+    std::optional<Turn> Next() {
+        const std::lock_guard lock(mutex_);
+        if (pending_.empty()) {
+            return std::nullopt;
+        }
+        const std::size_t n = pending_.front();
+        pending_.pop_front();
+        return Turn{n, deferred_.count(n) != 0 || pending_.empty()};
+    }
+    void PutBack(std::size_t n) {
+        const std::lock_guard lock(mutex_);
+        deferred_.insert(n);
+        pending_.push_back(n);
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<std::size_t> pending_;
+    std::set<std::size_t> deferred_;
+};
+
+// Seconds to wait for a data set another run holds: the SERVER section's DATALOCKWAIT.
+int HeldDataWait(const AppContext& context) {
+    if (context.EnvKind != EnvKind::ClientServer) {
+        return 0;
+    }
+    try {
+        return ReadConnectionSettings(context.SystemDef, EnvKind::ClientServer).HeldDataWait;
+    } catch (const std::exception&) {
+        return ConnectionSettings::kDefaultHeldDataWait;
+    }
+}
 
 class BatchRun {
 public:
     BatchRun(ExportSession& session, const fs::path& outDir, const ExportChoices& choices)
         : session_(session), context_(session.Dm().Context()), shared_(session.Dm()),
           outDir_(outDir), choices_(choices),
-          requiredVersion_(THojinZeiDataExport(0, {}, context_.AppInfo).RequiredVersion) {}
+          requiredVersion_(THojinZeiDataExport(0, {}, context_.AppInfo).RequiredVersion),
+          heldDataWait_(HeldDataWait(context_)) {}
 
     std::vector<BatchRow> Run(int jobs, std::ostream& progress) {
         TDataSentakuListCtl& list = shared_.List();
@@ -240,12 +306,13 @@ public:
 
         const std::size_t workers = std::min<std::size_t>(std::max(jobs, 1), plan.size());
         if (workers <= 1) {
+            const WorkFolder workFolder(context_.SystemDef);
             MessageRecorder recorder(Ui(), showing_);
             const ThreadUi port(recorder);
-            const Lane lane{session_, shared_, recorder};
-            for (const Planned& planned : plan) {
-                ExportPlanned(planned, rows[planned.row], lane, progress);
-            }
+            std::vector<std::size_t> order(plan.size());
+            std::iota(order.begin(), order.end(), std::size_t{0});
+            WorkQueue queue(order);
+            Work(queue, plan, rows, {session_, shared_, recorder}, false, progress);
             return rows;
         }
         RunSideBySide(plan, rows, workers, progress);
@@ -261,14 +328,17 @@ private:
     };
 
     // The order the workers take the data sets in: the largest databases first, so that the
-    // run does not end with one worker on a large data set while the others wait (a data set
-    // whose file is not at hand here, on a server or not yet received, counts as small).
+    // run does not end with one worker on a large data set while the others wait. A data set
+    // kept on the shared server weighs what its database there weighs (received or not, the
+    // copy here is the same); one whose file is not at hand here (on a server) counts as small.
     std::vector<std::size_t> LargestFirst(const std::vector<Planned>& plan) {
         std::vector<std::uintmax_t> sizes;
         for (const Planned& planned : plan) {
+            const TDataSentakuRec& entry = *planned.entry;
+            const std::string& folder = entry.NETDRIVE == 1 ? entry.PASNAME : entry.LocalPath;
             std::error_code error;
-            const std::uintmax_t size = fs::file_size(
-                fs::path(planned.entry->LocalPath) / session_.Dm().DataFileName(), error);
+            const std::uintmax_t size =
+                fs::file_size(fs::path(folder) / session_.Dm().DataFileName(), error);
             sizes.push_back(error ? 0 : size);
         }
         std::vector<std::size_t> order(plan.size());
@@ -289,26 +359,12 @@ private:
         for (std::size_t i = 0; i < count; ++i) {
             workers.push_back(std::make_unique<Worker>(session_, Ui(), showing_));
         }
-        const std::vector<std::size_t> order = LargestFirst(plan);
-        std::atomic<std::size_t> next{0};
+        WorkQueue queue(LargestFirst(plan));
         std::vector<std::thread> threads;
         for (const auto& worker : workers) {
             threads.emplace_back([&, lane = worker->GetLane()] {
                 const ThreadUi port(lane.recorder);
-                for (std::size_t taken = next++; taken < order.size(); taken = next++) {
-                    const std::size_t n = order[taken];
-                    lane.recorder.Lead(plan[n].counter + ": ");
-                    BatchRow& row = rows[plan[n].row];
-                    try {
-                        ExportPlanned(plan[n], row, lane, progress);
-                    } catch (const std::exception& error) {
-                        // What one data set's step outside its export throws (a file name
-                        // that cannot be looked at) fails that data set, as it would fail the
-                        // run one by one, but leaves the other workers alone.
-                        row.Outcome = BatchOutcome::Failed;
-                        row.Reason = OneLine(error.what());
-                    }
-                }
+                Work(queue, plan, rows, lane, true, progress);
             });
         }
         for (std::thread& thread : threads) {
@@ -317,18 +373,86 @@ private:
         workers.clear();
     }
 
-    void ExportPlanned(const Planned& planned, BatchRow& row, const Lane& lane,
+    // One worker's part: the next data set until none is left. What one data set's step
+    // outside its export throws (a file name that cannot be looked at, the data list out of
+    // reach) fails that data set, as it would fail the run one by one, but leaves the other
+    // workers alone.
+    void Work(WorkQueue& queue, const std::vector<Planned>& plan, std::vector<BatchRow>& rows,
+              const Lane& lane, bool lead, std::ostream& progress) {
+        while (const std::optional<WorkQueue::Turn> turn = queue.Next()) {
+            const Planned& planned = plan[turn->n];
+            if (lead) {
+                lane.recorder.Lead(planned.counter + ": ");
+            }
+            BatchRow& row = rows[planned.row];
+            try {
+                if (!ExportPlanned(planned, row, lane, turn->mayWait, progress)) {
+                    queue.PutBack(turn->n);
+                }
+            } catch (const std::exception& error) {
+                row.Outcome = BatchOutcome::Failed;
+                row.Reason = OneLine(error.what());
+            }
+        }
+    }
+
+    // False when the data set is held elsewhere and may wait behind the others.
+    bool ExportPlanned(const Planned& planned, BatchRow& row, const Lane& lane, bool mayWait,
                        std::ostream& progress) {
         if (StopRequested()) {
             row.Outcome = BatchOutcome::Stopped;
             row.Reason = DbShutdownStarted() ? Tr("not tried: a database failure ended the run")
                                              : Tr("not tried: the run was stopped");
-            return;
+            return true;
+        }
+        std::optional<DataLockHold> hold;
+        if (context_.EnvKind == EnvKind::ClientServer) {
+            hold.emplace(lane.shared.List(), *planned.entry);
+            if (!hold->Take()) {
+                if (!mayWait) {
+                    return false;
+                }
+                if (!WaitForHold(*hold, planned, progress)) {
+                    const bool stopped = StopRequested();
+                    row.Outcome = stopped ? BatchOutcome::Stopped : BatchOutcome::InUse;
+                    row.Reason = stopped ? std::string(EStopRequested().what())
+                                         : Tr("held by operator {1} in another run or program",
+                                              {std::to_string(hold->Holder())});
+                    Tell(progress, planned.counter + ": " + Tr(OutcomeWord(row.Outcome)) + ": " +
+                                       Printable(row.Reason));
+                    return true;
+                }
+            }
         }
         Tell(progress, planned.counter + ' ' + Printable(row.Company));
         Export(*planned.entry, planned.linkRefusal, row, lane);
+        if (hold) {
+            // Nobody else opens it before this run has let go of it.
+            lane.session.CloseDataSet();
+        }
         Tell(progress, planned.counter + ": " + Tr(OutcomeWord(row.Outcome)) +
                            (row.Reason.empty() ? "" : ": " + Printable(row.Reason)));
+        return true;
+    }
+
+    // Tries the data set again until it is free, the wait is over or the run is stopped.
+    bool WaitForHold(DataLockHold& hold, const Planned& planned, std::ostream& progress) {
+        if (heldDataWait_ <= 0) {
+            return false;
+        }
+        Tell(progress, planned.counter + ": " +
+                           Tr("held by operator {1} in another run or program; waiting up to {2} "
+                              "seconds",
+                              {std::to_string(hold.Holder()), std::to_string(heldDataWait_)}));
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(heldDataWait_);
+        while (std::chrono::steady_clock::now() < deadline && !StopRequested()) {
+            std::this_thread::sleep_for(kHeldDataPoll);
+            if (hold.Take()) {
+                return true;
+            }
+        }
+        return false;
     }
 
     void Tell(std::ostream& progress, const std::string& line) {
@@ -440,6 +564,7 @@ private:
     fs::path outDir_;
     ExportChoices choices_;
     std::string requiredVersion_;
+    int heldDataWait_ = 0;
     std::set<std::string> names_;
     // The folder as its links resolve; the files of the offered data sets; the files the rows
     // tried so far reach.
@@ -475,6 +600,8 @@ const char* OutcomeWord(BatchOutcome outcome) {
         return N_("refused");
     case BatchOutcome::Stopped:
         return N_("stopped");
+    case BatchOutcome::InUse:
+        return N_("in use elsewhere");
     case BatchOutcome::Failed:
         break;
     }

@@ -18,6 +18,7 @@ enum class BatchOutcome {
     Refused,    // the data page turned it down, or its file name was refused
     Stopped,    // the export stopped with a message, or the run was stopped before it
     Failed,     // the export failed, or its database could not be opened (missing, damaged)
+    InUse,      // another run or program held it for longer than the wait (client/server work)
 };
 
 // What became of one data set of the data list.
@@ -35,8 +36,8 @@ struct BatchRow {
     std::vector<review::CheckResult> Checks;
 };
 
-// "written", "not offered", "refused", "stopped", "failed": the JSON's words, and the keys of
-// the table's words in the message catalogue.
+// "written", "not offered", "refused", "stopped", "failed", "in use elsewhere": the JSON's words,
+// and the keys of the table's words in the message catalogue.
 const char* OutcomeWord(BatchOutcome outcome);
 
 // The file name of a data set's intermediate file: its code and company name joined by "_",
@@ -52,8 +53,11 @@ std::string BatchFileName(const std::string& code, const std::string& company);
 // and system-database attachment (its own data-set attachment); the files are the same. Each
 // data set's outcome comes back in the list's order, the ones not offered included. progress
 // gets a line per data set as it starts and as it ends, led by its place and code. A stop
-// request ends the run after the data sets under way; the rest are Stopped. Throws
-// EExportSetupError when the data list cannot be read.
+// request ends the run after the data sets under way; the rest are Stopped. In client/server
+// work each data set is held in the data list while it is exported (DataLockHold), so that
+// runs on other workstations never export it at the same time: one held elsewhere is put
+// back behind the others once, then waited for (the SERVER section's DATALOCKWAIT) and, still
+// held, reported InUse. Throws EExportSetupError when the data list cannot be read.
 std::vector<BatchRow> ExportAll(ExportSession& session, const std::filesystem::path& outDir,
                                 const ExportChoices& choices, int jobs, std::ostream& progress);
 

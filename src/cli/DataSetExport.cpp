@@ -3,47 +3,18 @@
 #include "corptax/CorpTaxRun.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "corptax/PeriodRule.h"
+#include "corptax/SharedDataSteps.h"
 #include "corptax/WorkCopy.h"
 #include "data/database/DataValidation.h"
 #include "data/selection/DataSentakuListCtl.h"
-#include "data/shared/SharedDataUse.h"
 #include "platform/StopRequest.h"
 #include "platform/Translation.h"
 #include "platform/UiPort.h"
 
 #include <filesystem>
 #include <iostream>
-#include <mutex>
 
 namespace zr::cli {
-namespace {
-
-// One receive or give-back at a time in this process, whichever data sets the workers of a
-// batch hold: both write the share catalogue of the system database, whose new rows are
-// numbered from its highest.
-std::mutex& SharedDataSteps() {
-    static std::mutex steps;
-    return steps;
-}
-
-} // namespace
-
-// Sends a received data set back once the run ends, on every path, after its closing: a
-// stopped run too.
-struct DataSetInUse::GiveBack {
-    ExportSession& session;
-    TSharedDataUse& shared;
-    ~GiveBack() {
-        const ReleaseSection releasing;
-        session.CloseDataSet();
-        const std::lock_guard oneAtATime(SharedDataSteps());
-        if (shared.GiveBack() != kShareDone) {
-            std::cerr << Tr("export: the data set stays held here; it was not sent back to "
-                            "the shared server")
-                      << '\n';
-        }
-    }
-};
 
 void UseHostDataCheck(TDM& dm) {
     dm.DataCheckHook = [&dm](const std::string& server, const std::string& checked, bool quiet) {
@@ -84,18 +55,13 @@ DataSetInUse::DataSetInUse(ExportSession& session, TSharedDataUse& shared,
     context.SystemDef.DataBroken = 0;
     if (context.EnvKind == EnvKind::StandAlone) {
         context.SystemDef.ShareAutoKeep = 1;
-        // Only a data set kept on the shared server goes back (a damaged one stays, and is
-        // then said to stay). The give-back is set up before the receive, so that whatever
-        // the receive took goes back however the run ends from there, stopped too.
-        TSharePath path;
-        if (!shared.ConvertPath(dataPath, path) || path.NETDRIVE == 1) {
-            giveBack_.reset(new GiveBack{session, shared});
-        }
-        std::string savedDataPath = dataPath;
-        std::unique_lock oneAtATime(SharedDataSteps());
-        const int received = shared.PrepareForUse(savedDataPath);
-        oneAtATime.unlock();
-        if (received != kShareDone) {
+        // Whatever the receive took goes back however the run ends from here, stopped too.
+        giveBack_.emplace(session, shared, [] {
+            std::cerr << Tr("export: the data set stays held here; it was not sent back to "
+                            "the shared server")
+                      << '\n';
+        });
+        if (giveBack_->Receive() != SharedDataStep::Ready) {
             ThrowIfStopRequested();
             throw EExportSetupError(
                 Tr("the data set could not be received from the shared server"));

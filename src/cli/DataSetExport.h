@@ -1,11 +1,11 @@
 #pragma once
 
 #include "corptax/ExportSession.h"
+#include "corptax/SharedDataSteps.h"
 #include "export/ExportRun.h"
 #include "export/RunConditions.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -57,8 +57,7 @@ public:
     DataSetInUse& operator=(const DataSetInUse&) = delete;
 
 private:
-    struct GiveBack;
-    std::unique_ptr<GiveBack> giveBack_;
+    std::optional<SharedDataScope> giveBack_;
 };
 
 // Writes exportObject.ExportFile from one data set with the logged-on session: dataPath is its

@@ -237,6 +237,25 @@ TEST_F(BatchExportTest, LeavesTheWizardsRememberedFileAlone) {
     EXPECT_EQ(IniFile(settings).ReadString("HOJINZEI", "EXPORTFILE"), Out("single.xml").string());
 }
 
+// Another run of this user may be working beside the batch in the same temporary folder
+// (TEMP, where a single export keeps its copy of the wizard's settings): one worker or several,
+// the batch keeps its copy in a folder of its own and leaves nothing there.
+TEST_F(BatchExportTest, LeavesTheSettingsCopyOfAnotherRunAlone) {
+    const fs::path otherRunsCopy = Out("") / "ZnRendo.ini";
+    const std::string otherRuns = "[HOJINZEI]\r\nEXPORTFILE=/home/taro/other.xml\r\n";
+    for (const std::string jobs : {"1", "2"}) {
+        SCOPED_TRACE(jobs);
+        std::ofstream(otherRunsCopy, std::ios::binary) << otherRuns;
+        const CliRun run = Batch({"--jobs", jobs});
+        ASSERT_EQ(run.exitCode, kAllWritten) << run.err;
+        EXPECT_EQ(ReadBytes(otherRunsCopy), otherRuns);
+        for (const auto& entry : fs::directory_iterator(Out(""))) {
+            EXPECT_TRUE(entry.path() == otherRunsCopy || entry.path() == Out("batch"))
+                << "left behind: " << entry.path();
+        }
+    }
+}
+
 TEST_F(BatchExportTest, NothingStartsWithoutALogonOrAPlaceForTheFiles) {
     fs::create_directories(Out(""));
     WriteBytes(Out("a-file"), "");

@@ -3,6 +3,7 @@
 #include "platform/SystemPaths.h"
 #include "support/OwnerSql.h"
 
+#include <algorithm>
 #include <csignal>
 #include <thread>
 
@@ -89,35 +90,48 @@ INSTANTIATE_TEST_SUITE_P(, InterruptedExport,
                          });
 
 // A batch stopped while two data sets are under way side by side ends both through their
-// release, and tries no other.
+// release, and tries no other. Every data set is endless, so the two under way are whichever
+// the workers took first.
 TEST_F(HeldExport, AStoppedBatchReleasesEveryDataSetUnderWay) {
-    for (const std::string code : {"0001", "0002"}) {
-        RunSqlAsOwner(DataSet(code) / "qdacc.fdb", kEndlessTrialBalance);
+    const std::vector<std::string> offered = {"0001", "0002", "0003", "0006", "0007"};
+    for (const std::string& code : offered) {
+        const bool shared = code >= "0006";
+        RunSqlAsOwner((shared ? Share(code) : DataSet(code)) / "qdacc.fdb", kEndlessTrialBalance);
     }
     const pid_t pid = Start(
         {"export", "--all", "--jobs", "2", "--out-dir", Out("batch").string(), "--operator", "11"},
         {{"ZENOMU_PASSWORD", "demo"}});
+    const auto open = [&] {
+        return std::count_if(offered.begin(), offered.end(), [&](const std::string& code) {
+            return DataSetStatus(DataSet(code)) == 2;
+        });
+    };
     const auto deadline = std::chrono::steady_clock::now() + 120s;
-    while ((DataSetStatus(DataSet("0001")) != 2 || DataSetStatus(DataSet("0002")) != 2) &&
-           std::chrono::steady_clock::now() < deadline) {
+    while (open() < 2 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(20ms);
     }
-    ASSERT_EQ(DataSetStatus(DataSet("0001")), 2) << StartedErr();
-    ASSERT_EQ(DataSetStatus(DataSet("0002")), 2) << StartedErr();
+    ASSERT_EQ(open(), 2) << StartedErr();
     std::this_thread::sleep_for(500ms);
     ::kill(pid, SIGTERM);
 
     const CliRun run = Finish(pid, 60s);
     EXPECT_EQ(run.exitCode, 143) << run.err;
-    for (const std::string code : {"0001", "0002"}) {
-        EXPECT_EQ(DataSetStatus(DataSet(code)), 1) << code;
+    for (const std::string& code : offered) {
+        if (fs::exists(DataSet(code))) {
+            EXPECT_EQ(DataSetStatus(DataSet(code)), 1) << code;
+        }
     }
     // No file, whole or half.
     EXPECT_TRUE(FolderEntries(Out("batch")).empty());
     EXPECT_EQ(run.err.find("IBXエラーコード"), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("0003 "), std::string::npos) << "tried after the stop: " << run.err;
+    // Only the two under way were started.
+    const auto started =
+        std::count_if(offered.begin(), offered.end(), [&](const std::string& code) {
+            return run.err.find("/5] " + code + " ") != std::string::npos;
+        });
+    EXPECT_EQ(started, 2) << "tried after the stop: " << run.err;
     // The logon registration is gone: the same operator runs again at once.
-    const CliRun next = ExportAs("0003", "next.xml");
+    const CliRun next = Run({"list", "--operator", "11"}, {{"ZENOMU_PASSWORD", "demo"}});
     EXPECT_EQ(next.exitCode, 0) << next.err;
 }
 

@@ -27,8 +27,6 @@ constexpr const char* kOperatorSql = "SELECT OPNAME,JIMUSHO,OKINIIRI FROM OPERAT
                                      " AND OPCODE=:OPCODE";
 constexpr const char* kMyNumberSql = "SELECT MYNUMBER_ADM FROM OPERATOR"
                                      " WHERE (GROUPID=:GROUPID) AND (OPCODE=:OPCODE)";
-// The version this program announces to the logon registration.
-constexpr std::int32_t kLogonAppVersion = 2;
 // The logon takes no longer password; the registration procedure would cut or refuse it.
 constexpr std::size_t kMaxPasswordCharacters = 16;
 constexpr std::int32_t kLogonAlreadyRegistered = -3;
@@ -207,6 +205,9 @@ TLogonTestResult TDM::LogonUserTest(std::int32_t opCode, const std::string& pass
     TLogonTestResult result = RunLogonTest(opCode, password);
     if (result.NUM == kLogonAlreadyRegistered && TakeOverAbandonedLogon(opCode)) {
         result = RunLogonTest(opCode, password);
+    }
+    if (result.NUM == 0 || result.NUM == 1) {
+        HoldLogon();
     }
     return result;
 }

@@ -128,7 +128,14 @@ public:
     // asking the database. A registration this user's program made from this computer and
     // left behind when it ended without removing it (LogonMark) is removed and the logon run
     // again; every other registration still refuses (-3).
+    //
+    // The registration row stays locked (SELECT ... WITH LOCK in a transaction of its own) until
+    // DeleteLogonInfo: the server drops the lock with the attachment however the run ends, so
+    // whether a run that registered an operator still lives is read from the row (the data
+    // list's holds are judged by it: TDataSentakuListCtl::TakeDataLock).
     TLogonTestResult LogonUserTest(std::int32_t opCode, const std::string& password);
+    // The version this program announces to the logon registration (APPVERSION).
+    static constexpr std::int32_t kLogonAppVersion = 2;
 
     bool fnGetSysDef();
     bool fnPutSysDef();
@@ -175,6 +182,7 @@ private:
     TLogonTestResult RunLogonTest(std::int32_t opCode, const std::string& password);
     bool TakeOverAbandonedLogon(std::int32_t opCode);
     void MarkLogon(fb::Transaction& transaction);
+    void HoldLogon();
     std::string ReadAccTotalName(const std::string& group, const std::string& column);
     TSystemAccount ReadSystemCode(const std::string& name);
     void ReadAccDef1(TACCINF& info);
@@ -188,6 +196,8 @@ private:
     AppContext& context_;
     TEraTable eras_;
     std::unique_ptr<LogonMark> logonMark_;
+    // Keeps the logon registration's row locked for the logon's life; before the connections.
+    std::unique_ptr<fb::Transaction> logonHold_;
     // Destroyed first: waits for its count before the connections go.
     std::unique_ptr<BackgroundJournalCount> journalCount_;
 };

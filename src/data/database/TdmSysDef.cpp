@@ -19,6 +19,8 @@ constexpr const char* kSysDefInsert =
     ":ClientColor,:ClientColor1,:ClientColor2,:TotalColor,:ActiveColor,:NetColor1,:NetColor2,:"
     "PLineColor1,:PLineColor2,:DICSWITCH,:DicTekAuto,:DicTorAuto)";
 constexpr const char* kDeleteLogon = "DELETE FROM LOGONUSERLIST WHERE OPCODE=:OPCODE";
+constexpr const char* kHoldLogon =
+    "SELECT OPCODE FROM LOGONUSERLIST WHERE OPCODE=:OPCODE WITH LOCK";
 
 constexpr const char* kGetSysDefFailed =
     "システム情報の取得に失敗しました。\rアプリケーションを終了します。";
@@ -322,7 +324,21 @@ bool TDM::fnPutSysDef() {
     return false;
 }
 
+void TDM::HoldLogon() {
+    auto hold = std::make_unique<fb::Transaction>(IBDatabaseDEF);
+    hold->Start();
+    fb::Query q(*hold);
+    q.Prepare(kHoldLogon);
+    q.SetInt("OPCODE", SysDef().OpCode);
+    q.Open();
+    q.Next();
+    q.Close();
+    logonHold_ = std::move(hold);
+}
+
 void TDM::DeleteLogonInfo() {
+    // The row's lock goes first: the removal is a write of the row.
+    logonHold_.reset();
     fb::TransactionScope scope(IBTransactionDEF);
     try {
         fb::Query q(IBTransactionDEF);

@@ -23,6 +23,7 @@ constexpr const char* kServer = "SERVER";
 constexpr const char* kHostName = "HOSTNAME";
 constexpr const char* kGoGlobal = "GOGLOBAL";
 constexpr const char* kConnectTimeout = "CONNECTTIMEOUT";
+constexpr const char* kHeldDataWait = "DATALOCKWAIT";
 constexpr const char* kGroup = "GROUP";
 constexpr const char* kSysDir = "SYSDIR";
 constexpr const char* kUser = "USER";
@@ -112,6 +113,8 @@ ConnectionSettings ReadConnectionSettings(const TSystemDef& systemDef, EnvKind k
     settings.DbPassword = AsciiLower(ini.ReadString(section, kPassword));
     settings.GoGlobal = AsciiUpper(ini.ReadString(section, kGoGlobal)) == kYes ? 1 : 0;
     settings.ConnectTimeout = ini.ReadInteger(section, kConnectTimeout, fb::kDefaultConnectTimeout);
+    settings.HeldDataWait = std::max(
+        0, ini.ReadInteger(section, kHeldDataWait, ConnectionSettings::kDefaultHeldDataWait));
     return settings;
 }
 

@@ -30,6 +30,11 @@ struct ConnectionSettings {
     std::uint8_t GoGlobal = 0; // GOGLOBAL is "YES"
     // CONNECTTIMEOUT: seconds an attach waits for the server to answer.
     int ConnectTimeout = fb::kDefaultConnectTimeout;
+    // DATALOCKWAIT: seconds a batch waits for a data set another run holds before it reports
+    // it in use elsewhere (client/server work). A run exports one data set in seconds, a large
+    // one in a few minutes.
+    int HeldDataWait = kDefaultHeldDataWait;
+    static constexpr int kDefaultHeldDataWait = 300;
 };
 // Throws when the file cannot be read.
 ConnectionSettings ReadConnectionSettings(const TSystemDef& systemDef, EnvKind kind);

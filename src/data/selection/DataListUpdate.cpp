@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 
 #include <filesystem>
+#include <mutex>
 
 namespace zr {
 namespace {
@@ -143,6 +144,15 @@ std::string EscapeLike(const std::string& text) {
         escaped += c;
     }
     return escaped;
+}
+
+// New catalogue rows are numbered from the highest so far: two threads of one run numbering
+// at once (the workers of a batch, each in a transaction of its own) would both read the same
+// highest and give two rows one number. The numbering and the insert are one step until their
+// commit; everything else of a receive or a give-back runs side by side.
+std::mutex& CatalogueNumbering() {
+    static std::mutex numbering;
+    return numbering;
 }
 
 bool IsEmptyArea(const TDataSentakuRec& e) {
@@ -293,6 +303,8 @@ bool TDataSentakuListCtl::UpdateServerDataListRecord(const TDataSentakuRec& entr
     const TSystemDef& sys = dm_.SysDef();
     const std::string drive = DriveLetter(entry.PASNAME);
     try {
+        // Released after the scope has committed or rolled back.
+        std::unique_lock numbering(CatalogueNumbering(), std::defer_lock);
         fb::TransactionScope scope(dm_.IBTransactionDEF);
         const auto bindKey = [&](fb::Query& q) {
             q.SetInt("GROUPID", sys.GroupId);
@@ -327,6 +339,7 @@ bool TDataSentakuListCtl::UpdateServerDataListRecord(const TDataSentakuRec& entr
                 write.Prepare(std::string("UPDATE SERVERDATALIST\n") + kCatalogueSet +
                               (writeNames ? kCatalogueNames : "") + kUpdateCatalogueWhere);
             } else {
+                numbering.lock();
                 fb::Query max(dm_.IBTransactionDEF);
                 max.Prepare(kCatalogueMaxRec);
                 bindKey(max);

@@ -64,6 +64,21 @@ public:
     bool UpdateServerDataListChildRecord(const TDataSentakuRec& entry);
     bool DeleteServerDataListChildRecord(const TDataSentakuRec& entry, bool all);
 
+    // The data set of entry (a row of the list, never a child) held for this run, as the
+    // installation's programs hold one in client/server work: its DATALOCK names the operator,
+    // so that they (and ReadIniFile, STATUS 3) see it in use. Taken in one statement that
+    // succeeds only on a free row, never read first and written after. A hold whose holder no
+    // longer runs is freed and taken: one of this operator (a logon admits one run of an
+    // operator at a time, and this run holds it) that this process does not hold, or one of
+    // another operator whose logon this program registered and whose run no longer keeps its
+    // registration row locked (TDM::LogonUserTest). Any other hold is in use: holder (the
+    // operator code) says whose. Database failures pass on.
+    enum class DataLockTake { Taken, InUse };
+    DataLockTake TakeDataLock(const TDataSentakuRec& entry, std::int32_t& holder);
+    // Frees the hold this run took; a hold that is no longer this run's is left alone.
+    // Database failures pass on.
+    void ReleaseDataLock(const TDataSentakuRec& entry);
+
     // Loads the list for the selection dialog: every row of the group, by REC.
     bool Execute();
     const std::vector<TDataSentakuRec>& Items() const { return items_; }

@@ -1,6 +1,7 @@
 #include "gui/app/MainFormPages.h"
 
 #include "corptax/ExportSession.h"
+#include "corptax/SharedDataSteps.h"
 #include "data/shared/SharedDataUse.h"
 #include "gui/app/TForm1.h"
 #include "gui/controls/TxWizard.h"
@@ -47,24 +48,13 @@ int MainFormPages::RunProcess(const std::string& name, const std::string& parame
 }
 
 SharedDataStep MainFormPages::ReceiveChosenData() {
-    TDM& dm = form_.Session().Dm();
-    TSharedDataUse shared(dm);
-    TSharePath path;
-    std::string& dataPath = form_.Context().SystemDef.DataPath;
-    if (!shared.ConvertPath(dataPath, path)) {
-        return SharedDataStep::PathNotConverted;
-    }
-    std::string saved = dataPath;
-    if (shared.PrepareForUse(saved) != kShareDone) {
-        // The selection starts again from the data set's local working folder.
-        dataPath = saved;
-        return SharedDataStep::NotReceived;
-    }
-    return SharedDataStep::Ready;
+    TSharedDataUse shared(form_.Session().Dm());
+    return SharedDataSteps(form_.Session(), shared).Receive();
 }
 
 void MainFormPages::SendDataBack() {
-    TSharedDataUse(form_.Session().Dm()).GiveBack();
+    TSharedDataUse shared(form_.Session().Dm());
+    SharedDataSteps(form_.Session(), shared).CloseAndGiveBack();
 }
 
 void MainFormPages::SetWizardResult(RunOutcome result) {

@@ -3,6 +3,7 @@
 #include "corptax/ExportSession.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "corptax/InstallationSetup.h"
+#include "corptax/SharedDataSteps.h"
 #include "data/database/DataValidation.h"
 #include "data/install/AppContext.h"
 #include "data/install/EnvironmentError.h"
@@ -261,8 +262,8 @@ void TForm1::ReleaseSession() {
     // is still logged on; a damaged one stays here. A stopped run ends the same way.
     const ReleaseSection releasing;
     if (session_->DataSetOpen()) {
-        session_->CloseDataSet();
-        TSharedDataUse(session_->Dm()).GiveBack();
+        TSharedDataUse shared(session_->Dm());
+        SharedDataSteps(*session_, shared).CloseAndGiveBack();
     }
     session_->Release();
 }

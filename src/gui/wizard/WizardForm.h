@@ -1,5 +1,6 @@
 #pragma once
 
+#include "corptax/SharedDataSteps.h"
 #include "export/RunOutcome.h"
 
 #include <string>
@@ -11,13 +12,6 @@ namespace zr {
 struct AppContext;
 class ExportSession;
 class THojinZeiDataExport;
-
-// What the shared-data step made of the data set the selection left in DataPath.
-enum class SharedDataStep {
-    Ready,            // usable here (received from the shared server when it lives there)
-    PathNotConverted, // its shared path could not be turned into a path of this computer
-    NotReceived,      // it could not be received
-};
 
 // What the wizard's pages need of the main form that holds them.
 class WizardForm {

@@ -1,5 +1,9 @@
 #include "DataListFixture.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace zr::test {
 namespace {
 
@@ -86,6 +90,41 @@ TEST_P(DataListCtlTest, TheServerCatalogueKeepsOneRowPerFolder) {
     ASSERT_TRUE(list.UpdateDataListRecord(shared, false, true));
     EXPECT_EQ(Count(rows), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM SERVERDATALIST"), 1);
+}
+
+// The batch's workers receive shared data sets side by side, each with a module of its own on
+// the run's one system attachment: the catalogue rows they add at once all get numbers of
+// their own.
+TEST_P(DataListCtlTest, WorkersAddingCatalogueRowsAtOnceNumberThemApart) {
+    TDataSentakuListCtl list(*dm);
+    TDataSentakuRec shared;
+    ASSERT_TRUE(list.FillEntryForFolder(copy->DataSet("0006").string(), shared));
+    constexpr int kWorkers = 4;
+    constexpr int kRowsEach = 12;
+    std::vector<AppContext> contexts(kWorkers, context);
+    std::vector<std::thread> workers;
+    std::atomic<int> failed{0};
+    for (AppContext& workerContext : contexts) {
+        workers.emplace_back([&, n = workers.size()] {
+            TDM worker(workerContext);
+            worker.IBDatabaseDEF.Share(dm->IBDatabaseDEF);
+            TDataSentakuListCtl workerList(worker);
+            for (int i = 0; i < kRowsEach; ++i) {
+                TDataSentakuRec entry = shared;
+                entry.PASNAME =
+                    (copy->Root() / "share" / ("w" + std::to_string(n) + "-" + std::to_string(i)))
+                        .string();
+                fs::create_directories(entry.PASNAME);
+                failed += workerList.UpdateServerDataListRecord(entry, true) ? 0 : 1;
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM SERVERDATALIST"), kWorkers * kRowsEach);
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT REC) FROM SERVERDATALIST"), kWorkers * kRowsEach);
 }
 
 TEST_P(DataListCtlTest, RemovingAllChildrenMatchesTheParentFolderLiterally) {
