@@ -1,6 +1,7 @@
 #include "cli/BatchExport.h"
 
 #include "cli/Terminal.h"
+#include "cli/WorkFolder.h"
 #include "corptax/ExportTarget.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "data/errors/DbErrorReport.h"
@@ -24,7 +25,6 @@
 #include <numeric>
 #include <optional>
 #include <set>
-#include <stdlib.h>
 #include <thread>
 #include <utility>
 
@@ -160,37 +160,6 @@ struct Lane {
     ExportSession& session;
     TSharedDataUse& shared;
     MessageRecorder& recorder;
-};
-
-// A work folder of one lane of a batch, made in the installation's work folder and removed
-// with everything in it when the lane ends: the work copy of the wizard's settings (and what
-// the settings store writes beside it) is one file per folder, and another run of the same
-// installation (a second batch) or another worker of this one must not share it.
-class WorkFolder {
-public:
-    explicit WorkFolder(TSystemDef& def) : def_(def), previous_(def.WorkDir) {
-        std::string pattern =
-            (fs::path(def.WorkDir.empty() ? def.TempDir : def.WorkDir) / "zenomu-rendo-job-XXXXXX")
-                .string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw EExportSetupError(Tr("a work folder for the batch cannot be made in {1}",
-                                       {fs::path(pattern).parent_path().string()}));
-        }
-        path_ = pattern;
-        def.WorkDir = path_.string();
-    }
-    ~WorkFolder() {
-        def_.WorkDir = previous_;
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-
-private:
-    TSystemDef& def_;
-    std::string previous_;
-    fs::path path_;
 };
 
 // A worker of a batch that exports several data sets side by side: a session of its own on the

@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/DataSetExport.h"
 #include "cli/Terminal.h"
+#include "cli/WorkFolder.h"
 #include "corptax/ExportSession.h"
 #include "corptax/ExportTarget.h"
 #include "corptax/HojinZeiDataExport.h"
@@ -140,6 +141,7 @@ int Export(ExportArgs& args, AppContext& context) {
     password = SecretText();
     TSharedDataUse shared(session.Dm());
     const std::string dataPath = LocalFolderOf(shared.List(), folder);
+    const WorkFolder workFolder(context.SystemDef);
     const RunOutcome outcome =
         ExportDataSet(session, shared, dataPath, args.dataSet.choices, exportObject);
     if (outcome == RunOutcome::Written) {

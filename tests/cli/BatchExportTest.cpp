@@ -6,6 +6,7 @@
 #include "support/ServerListening.h"
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -240,14 +241,28 @@ TEST_F(BatchExportTest, LeavesTheWizardsRememberedFileAlone) {
 // Another run of this user may be working beside the batch in the same temporary folder
 // (TEMP, where a single export keeps its copy of the wizard's settings): one worker or several,
 // the batch keeps its copy in a folder of its own and leaves nothing there.
+// The work copy of the settings in TEMP belongs to whichever run of the user made it (the
+// wizard, another export): a run that wrote there would hand its settings to the other one.
 TEST_F(BatchExportTest, LeavesTheSettingsCopyOfAnotherRunAlone) {
     const fs::path otherRunsCopy = Out("") / "ZnRendo.ini";
     const std::string otherRuns = "[HOJINZEI]\r\nEXPORTFILE=/home/taro/other.xml\r\n";
-    for (const std::string jobs : {"1", "2"}) {
-        SCOPED_TRACE(jobs);
+    fs::create_directories(Out("batch"));
+    const std::vector<std::pair<std::string, std::function<CliRun()>>> runs = {
+        {"a batch of one worker",
+         [this] {
+             return Batch({"--jobs", "1"});
+         }},
+        {"a batch of two workers",
+         [this] {
+             return Batch({"--jobs", "2"});
+         }},
+        {"one data set", [this] { return ExportAs("0001", "batch/0001.xml"); }},
+    };
+    for (const auto& [name, run] : runs) {
+        SCOPED_TRACE(name);
         std::ofstream(otherRunsCopy, std::ios::binary) << otherRuns;
-        const CliRun run = Batch({"--jobs", jobs});
-        ASSERT_EQ(run.exitCode, kAllWritten) << run.err;
+        const CliRun ran = run();
+        ASSERT_EQ(ran.exitCode, kAllWritten) << ran.err;
         EXPECT_EQ(ReadBytes(otherRunsCopy), otherRuns);
         for (const auto& entry : fs::directory_iterator(Out(""))) {
             EXPECT_TRUE(entry.path() == otherRunsCopy || entry.path() == Out("batch"))

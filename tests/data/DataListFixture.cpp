@@ -7,7 +7,7 @@ namespace zr::test {
 
 void DataListTest::SetUp() {
     TdmTest::SetUp();
-    if (IsSkipped()) {
+    if (IsSkipped() || HasFatalFailure()) {
         return;
     }
     RelocateDataList(SystemDatabase(), TdmMaster(), copy->Root());

@@ -12,7 +12,7 @@ class StoreTest : public TdmTest {
 protected:
     void SetUp() override {
         TdmTest::SetUp();
-        if (IsSkipped()) {
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
         context.SystemDef.DataPath = Folder().string();
