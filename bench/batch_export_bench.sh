@@ -47,7 +47,7 @@ for run in $(seq "$runs"); do
     echo "$batch $singles" >>"$work/runs"
 done
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+source "$(dirname "$0")/common.sh"
 b=$(cut -d' ' -f1 "$work/runs" | median)
 s=$(cut -d' ' -f2 "$work/runs" | median)
 awk -v b="$b" -v s="$s" 'BEGIN {

@@ -43,7 +43,7 @@ for run in $(seq "$runs"); do
     echo "$one $two" >>"$work/runs"
 done
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+source "$(dirname "$0")/common.sh"
 o=$(cut -d' ' -f1 "$work/runs" | median)
 t=$(cut -d' ' -f2 "$work/runs" | median)
 awk -v o="$o" -v t="$t" 'BEGIN {

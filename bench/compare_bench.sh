@@ -19,34 +19,17 @@ trap 'rm -rf "$work"' EXIT
 export FIREBIRD_LOCK="$work/lock" TEMP="$work"
 mkdir -p "$FIREBIRD_LOCK"
 
-# Prints "wall-seconds cpu-seconds" of one whole process.
-timed() {
-    /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >/dev/null
-    awk '{ printf "%s %.2f\n", $1, $2 + $3 }' "$work/time"
-}
+source "$(dirname "$0")/common.sh"
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-if [[ $journal_lines == 1000000 ]]; then
-    folder=${ZR_BENCH_DATA:-${TMPDIR:-/tmp}/zr-bench}-1m
-else
-    folder=${ZR_BENCH_DATA:-${TMPDIR:-/tmp}/zr-bench}-$journal_lines
-fi
-marker="$folder/ready-$journal_lines"
-if [[ ! -f "$marker" ]]; then
-    echo "Making the demo installation with $journal_lines journal lines in $folder ..." >&2
-    "$bin/zenomu-rendo-cli" sample create --appdata "$folder" \
-        --journal-lines "$journal_lines" --seed 1 --force >/dev/null
-    echo "tavrel/quendazaimu" >"$marker"
-fi
-data_set="$folder/$(cat "$marker")/data/0001"
+folder=$(bench_installation "$bin/zenomu-rendo-cli" "$journal_lines")
+data_set="$folder/tavrel/quendazaimu/data/0001"
 
 export ZENOMU_PASSWORD=demo
 : >"$work/runs"
 for run in $(seq "$runs"); do
-    read -r export_s export_cpu < <(timed "$bin/zenomu-rendo-cli" export --appdata "$folder" \
+    read -r export_s export_cpu _ < <(timed "$bin/zenomu-rendo-cli" export --appdata "$folder" \
         --data "$data_set" --out "$work/export.xml" --operator 11)
-    read -r compare_s compare_cpu < <(timed "$bin/zenomu-rendo-cli" compare --appdata "$folder" \
+    read -r compare_s compare_cpu _ < <(timed "$bin/zenomu-rendo-cli" compare --appdata "$folder" \
         --data "$data_set" --operator 11 --json)
     echo "run $run: export $export_s s wall, $export_cpu s CPU;" \
         "compare $compare_s s wall, $compare_cpu s CPU"

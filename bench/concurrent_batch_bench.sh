@@ -71,7 +71,7 @@ for run in $(seq "$runs"); do
     echo "$alone $both" >>"$work/runs"
 done
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+source "$(dirname "$0")/common.sh"
 a=$(cut -d' ' -f1 "$work/runs" | median)
 b=$(cut -d' ' -f2 "$work/runs" | median)
 awk -v a="$a" -v b="$b" 'BEGIN {

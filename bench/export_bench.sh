@@ -33,13 +33,7 @@ mkdir -p "$FIREBIRD_LOCK"
 
 echo "SELECT * FROM SP_SISANHYO_KESSAN(0,-1);" >"$work/procedure.sql"
 
-# Prints "wall-seconds cpu-seconds peak-kilobytes" of one whole process.
-timed() {
-    /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >/dev/null
-    awk '{ printf "%s %.2f %s\n", $1, $2 + $3, $4 }' "$work/time"
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+source "$(dirname "$0")/common.sh"
 
 # Prints the instructions one whole process executes.
 instructions() {
@@ -95,19 +89,8 @@ if ss -ltn 2>/dev/null | grep -q '127.0.0.1:3050 '; then
     server=yes
 fi
 for journal_lines in ${ZR_BENCH_LINES:-10000 100000 1000000}; do
-    if [[ $journal_lines == 1000000 ]]; then
-        folder=${ZR_BENCH_DATA:-${TMPDIR:-/tmp}/zr-bench}-1m
-    else
-        folder=${ZR_BENCH_DATA:-${TMPDIR:-/tmp}/zr-bench}-$journal_lines
-    fi
-    marker="$folder/ready-$journal_lines"
-    if [[ ! -f "$marker" ]]; then
-        echo "Making the demo installation with $journal_lines journal lines in $folder ..." >&2
-        "$bin/zenomu-rendo-cli" sample create --appdata "$folder" \
-            --journal-lines "$journal_lines" --seed 1 --force >/dev/null
-        echo "tavrel/quendazaimu" >"$marker"
-    fi
-    data_set="$folder/$(cat "$marker")/data/0001"
+    folder=$(bench_installation "$bin/zenomu-rendo-cli" "$journal_lines")
+    data_set="$folder/tavrel/quendazaimu/data/0001"
 
     bench "stand-alone, $journal_lines lines" --data "$data_set" -- -u SYSDBA "$data_set/qdacc.fdb"
     if [[ $server == yes ]]; then

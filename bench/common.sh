@@ -1,0 +1,28 @@
+# What the benchmarks share; sourced, not run. Needs $work (a scratch folder of the benchmark).
+
+# The median of the numbers on standard input, one a line.
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# Prints "wall-seconds cpu-seconds peak-kilobytes" of one whole process.
+timed() {
+    /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >/dev/null
+    awk '{ printf "%s %.2f %s\n", $1, $2 + $3, $4 }' "$work/time"
+}
+
+# bench_installation CLI LINES: makes (once, then kept) the demo installation with LINES journal
+# lines and prints its folder; the data sets lie in the folder's tavrel/quendazaimu/data.
+bench_installation() {
+    local cli=$1 lines=$2 folder
+    if [[ $lines == 1000000 ]]; then
+        folder=${ZR_BENCH_DATA:-${TMPDIR:-/tmp}/zr-bench}-1m
+    else
+        folder=${ZR_BENCH_DATA:-${TMPDIR:-/tmp}/zr-bench}-$lines
+    fi
+    if [[ ! -f "$folder/ready-$lines" ]]; then
+        echo "Making the demo installation with $lines journal lines in $folder ..." >&2
+        "$cli" sample create --appdata "$folder" --journal-lines "$lines" --seed 1 --force \
+            >/dev/null
+        echo "tavrel/quendazaimu" >"$folder/ready-$lines"
+    fi
+    echo "$folder"
+}
