@@ -13,6 +13,7 @@ cli="$bin/zenomu-rendo-cli"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.sh"
 # Each embedded engine here gets its own lock folder, away from any other running test.
 export FIREBIRD_LOCK="$work/lock" TEMP="$work" ZENOMU_PASSWORD=demo
 mkdir -p "$FIREBIRD_LOCK"
@@ -20,16 +21,8 @@ appdata="$work/appdata"
 "$cli" sample create --appdata "$appdata" --seed 1 >/dev/null
 
 # The data sets the selection offers: code and folder of each row of "list".
-mapfile -t offered < <("$cli" list --appdata "$appdata" | tail -n +2 | cut -f2,7)
+mapfile -t offered < <("$cli" list --tabs --appdata "$appdata" | tail -n +2 | cut -f2,7)
 echo "data sets offered: ${#offered[@]}"
-
-seconds() {
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s.%N)
-    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }'
-}
 
 : >"$work/runs"
 for run in $(seq "$runs"); do
@@ -43,11 +36,15 @@ for run in $(seq "$runs"); do
             --out "$work/single-$code.xml" --operator 11)
         singles=$(awk -v a="$singles" -v b="$took" 'BEGIN { printf "%.3f", a + b }')
     done
+    written=$(find "$work/batch" -name '*.xml' | wc -l)
+    if [[ $written != "${#offered[@]}" ]] || [[ $(ls "$work"/single-*.xml | wc -l) != "${#offered[@]}" ]]; then
+        echo "run $run: not every data set was written" >&2
+        exit 1
+    fi
     echo "run $run: export --all $batch s, single exports together $singles s"
     echo "$batch $singles" >>"$work/runs"
 done
 
-source "$(dirname "$0")/common.sh"
 b=$(cut -d' ' -f1 "$work/runs" | median)
 s=$(cut -d' ' -f2 "$work/runs" | median)
 awk -v b="$b" -v s="$s" 'BEGIN {

@@ -14,19 +14,12 @@ cli="$bin/zenomu-rendo-cli"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.sh"
 export FIREBIRD_LOCK="$work/lock" TEMP="$work" ZENOMU_PASSWORD=demo
 mkdir -p "$FIREBIRD_LOCK"
 appdata="$work/appdata"
 echo "Making the installation with $clients more clients ..." >&2
 "$cli" sample create --appdata "$appdata" --seed 1 --clients "$clients" >/dev/null 2>&1
-
-seconds() {
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1 || true
-    end=$(date +%s.%N)
-    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }'
-}
 
 : >"$work/runs"
 for run in $(seq "$runs"); do
@@ -43,7 +36,6 @@ for run in $(seq "$runs"); do
     echo "$one $two" >>"$work/runs"
 done
 
-source "$(dirname "$0")/common.sh"
 o=$(cut -d' ' -f1 "$work/runs" | median)
 t=$(cut -d' ' -f2 "$work/runs" | median)
 awk -v o="$o" -v t="$t" 'BEGIN {

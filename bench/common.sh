@@ -3,6 +3,16 @@
 # The median of the numbers on standard input, one a line.
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+# seconds CMD...: the wall time of the command in seconds, its output discarded. A command that
+# fails is timed all the same: the benchmark checks what it wrote.
+seconds() {
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>&1 || true
+    end=$(date +%s.%N)
+    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }'
+}
+
 # Prints "wall-seconds cpu-seconds peak-kilobytes" of one whole process.
 timed() {
     /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >/dev/null

@@ -21,6 +21,7 @@ server=localhost
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.sh"
 export FIREBIRD_LOCK="$work/lock" TEMP="$work" ZENOMU_PASSWORD=demo XDG_STATE_HOME="$work/state"
 mkdir -p "$FIREBIRD_LOCK"
 appdata="$work/appdata"
@@ -39,13 +40,6 @@ SQL
 batch() { # operator, folder
     "$cli" export --appdata "$appdata" --server "$server" --all --jobs "$jobs" --operator "$1" \
         --out-dir "$2" >"$2.out" 2>"$2.err"
-}
-seconds() {
-    local start end
-    start=$(date +%s.%N)
-    "$@" || true
-    end=$(date +%s.%N)
-    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }'
 }
 pair() {
     batch 11 "$work/first" &
@@ -71,7 +65,6 @@ for run in $(seq "$runs"); do
     echo "$alone $both" >>"$work/runs"
 done
 
-source "$(dirname "$0")/common.sh"
 a=$(cut -d' ' -f1 "$work/runs" | median)
 b=$(cut -d' ' -f2 "$work/runs" | median)
 awk -v a="$a" -v b="$b" 'BEGIN {
