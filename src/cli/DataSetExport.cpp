@@ -22,8 +22,9 @@ void UseHostDataCheck(TDM& dm) {
     };
 }
 
-void LogOnForExport(ExportSession& session, std::int32_t opCode, const std::string& password) {
-    session.LogOn(opCode, password);
+void LogOnForExport(ExportSession& session, std::int32_t opCode, const std::string& password,
+                    const std::string& dataFolder) {
+    session.LogOn(opCode, password, dataFolder);
     UseHostDataCheck(session.Dm());
 }
 

@@ -23,6 +23,8 @@ struct BadInput {
     std::string password;
     std::string out; // below the test's output folder
     std::string says;
+    // Refused before the data set is opened: its information file stays as it was.
+    bool opensDataSet = true;
 };
 
 void PrintTo(const BadInput& input, std::ostream* os) {
@@ -35,9 +37,14 @@ TEST_P(ExportRefuses, WithItsMessageAndWithoutAFile) {
     const BadInput& input = GetParam();
     fs::create_directories(Out("a-file-not-a-folder").parent_path());
     std::ofstream(Out("a-file-not-a-folder")) << "x";
+    const fs::path information = DataSet(input.dataSet) / "qdacc.ini";
+    const std::string informationBefore = fs::exists(information) ? ReadBytes(information) : "";
     const CliRun run = Export({"--data", DataSet(input.dataSet).string(), "--out",
                                Out(input.out).string(), "--operator", input.opCode},
                               {{"ZENOMU_PASSWORD", input.password}});
+    if (!input.opensDataSet) {
+        EXPECT_EQ(ReadBytes(information), informationBefore);
+    }
     EXPECT_EQ(run.exitCode, kFailed) << run.out << run.err;
     EXPECT_NE(run.err.find(input.says), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(Out(input.out)));
@@ -50,30 +57,32 @@ TEST_P(ExportRefuses, WithItsMessageAndWithoutAFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     , ExportRefuses,
-    ::testing::Values(
-        BadInput{"UnknownDataFolder", "0009", "11", "demo", "f.xml",
-                 "データの接続に失敗しました。"},
-        BadInput{"SoleProprietor", "0004", "11", "demo", "f.xml",
-                 "法人または医療法人のデータを選択して下さい。"},
-        BadInput{"DataVersionBelowTheRequired", "0005", "11", "demo", "f.xml",
-                 "データバージョン:9.0.0以降のデータを選択して下さい。"},
-        BadInput{"WrongPassword", "0001", "11", "wrong", "f.xml",
-                 "コードまたはパスワードが違います。"},
-        // Cut to 16 bits of length, it would read "demo".
-        BadInput{"PasswordLongerThanTheLogonTakes", "0001", "11", "demo" + std::string(65536, 'x'),
-                 "f.xml", "コードまたはパスワードが違います。"},
-        BadInput{"OperatorCodeBelowTen", "0001", "9", "demo", "f.xml",
-                 "コードまたはパスワードが違います。"},
-        // Decimal, as the logon dialog reads it: 13, not 11 in octal.
-        BadInput{"OperatorCodeWithALeadingZero", "0001", "013", "demo", "f.xml",
-                 "コードまたはパスワードが違います。"},
-        BadInput{"OperatorCodeInAnotherBase", "0001", "0xb", "demo", "f.xml", "decimal digits"},
-        BadInput{"OperatorWithoutRights", "0002", "12", "demo", "f.xml",
-                 "このデータを扱う権限がありません。"},
-        BadInput{"MissingOutputFolder", "0001", "11", "demo", "missing/f.xml",
-                 "the output folder does not exist"},
-        BadInput{"OutputFolderIsAFile", "0001", "11", "demo", "a-file-not-a-folder/f.xml",
-                 "the output folder does not exist"}),
+    ::testing::Values(BadInput{"UnknownDataFolder", "0009", "11", "demo", "f.xml",
+                               "データの接続に失敗しました。"},
+                      BadInput{"SoleProprietor", "0004", "11", "demo", "f.xml",
+                               "法人または医療法人のデータを選択して下さい。"},
+                      BadInput{"DataVersionBelowTheRequired", "0005", "11", "demo", "f.xml",
+                               "データバージョン:9.0.0以降のデータを選択して下さい。"},
+                      BadInput{"WrongPassword", "0001", "11", "wrong", "f.xml",
+                               "コードまたはパスワードが違います。", false},
+                      // Cut to 16 bits of length, it would read "demo".
+                      BadInput{"PasswordLongerThanTheLogonTakes", "0001", "11",
+                               "demo" + std::string(65536, 'x'), "f.xml",
+                               "コードまたはパスワードが違います。", false},
+                      BadInput{"OperatorCodeBelowTen", "0001", "9", "demo", "f.xml",
+                               "コードまたはパスワードが違います。", false},
+                      // Decimal, as the logon dialog reads it: 13, not 11 in octal.
+                      BadInput{"OperatorCodeWithALeadingZero", "0001", "013", "demo", "f.xml",
+                               "コードまたはパスワードが違います。", false},
+                      BadInput{"OperatorCodeInAnotherBase", "0001", "0xb", "demo", "f.xml",
+                               "decimal digits", false},
+                      BadInput{"OperatorWithoutRights", "0002", "12", "demo", "f.xml",
+                               "このデータを扱う権限がありません。"},
+                      BadInput{"MissingOutputFolder", "0001", "11", "demo", "missing/f.xml",
+                               "the output folder does not exist", false},
+                      BadInput{"OutputFolderIsAFile", "0001", "11", "demo",
+                               "a-file-not-a-folder/f.xml", "the output folder does not exist",
+                               false}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
 using ExportCommand = CliTest;

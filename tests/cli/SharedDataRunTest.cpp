@@ -1,6 +1,7 @@
 #include "CliFixture.h"
 #include "data/database/DataInfoFile.h"
 #include "data/shared/ShareLock.h"
+#include "support/FileBytes.h"
 #include "support/MasterInstallation.h"
 #include "support/OwnerSql.h"
 
@@ -272,6 +273,21 @@ TEST_F(SharedDataRun, TwoInstallationsStartingAtOnceNeverBothTakeTheShare) {
 
 // A share this computer may not write (here: made immutable) cannot be locked or marked: the
 // run says so, and leaves no empty local folder behind.
+// The data set's folder is opened while the operator is checked; a receive then puts the
+// share's copy in place of what was opened. What is exported is the received copy.
+TEST_F(SharedDataRun, AStaleLocalCopyIsReplacedBeforeItIsRead) {
+    fs::create_directories(DataSet("0006"));
+    for (const char* file : {"qdacc.fdb", "qdacc.ini"}) {
+        fs::copy_file(Share("0006") / file, DataSet("0006") / file);
+    }
+    RunSqlAsOwner(DataSet("0006") / "qdacc.fdb", "UPDATE ACCDEF1 SET SHOUGOU='STALE COPY'");
+    const CliRun run = ExportAs("0006", "received.xml");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string written = ReadBytes(Out("received.xml"));
+    EXPECT_EQ(written.find("STALE COPY"), std::string::npos);
+    ExpectFree("0006");
+}
+
 TEST_F(SharedDataRun, AShareThatCannotBeWrittenIsSaidSoAndLeavesNothingHere) {
     const fs::path share = Share("0006");
     if (::geteuid() != 0 ||
