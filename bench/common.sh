@@ -13,10 +13,14 @@ seconds() {
     awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }'
 }
 
-# Prints "wall-seconds cpu-seconds peak-kilobytes" of one whole process.
+# Prints "wall-seconds cpu-seconds peak-kilobytes" of one whole process; the wall time to the
+# millisecond (time(1) gives hundredths).
 timed() {
-    /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >/dev/null
-    awk '{ printf "%s %.2f %s\n", $1, $2 + $3, $4 }' "$work/time"
+    local start end
+    start=$(date +%s.%N)
+    /usr/bin/time -f "%U %S %M" -o "$work/time" "$@" >/dev/null
+    end=$(date +%s.%N)
+    awk -v s="$start" -v e="$end" '{ printf "%.3f %.2f %s\n", e - s, $1 + $2, $3 }' "$work/time"
 }
 
 # bench_installation CLI LINES: makes (once, then kept) the demo installation with LINES journal

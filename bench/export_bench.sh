@@ -15,6 +15,9 @@
 # the 1,000,000-line one is <temp>/zr-bench-1m, as acclib_db_bench has it) and kept. Runs
 # (pairs) from $ZR_BENCH_RUNS (default 7). Targets on 1,000,000 lines: export / procedure at
 # most 1.03 in wall time and 1.08 in CPU time; peak memory under 64 MB.
+# A virtual machine may run a whole process at one of two speeds (the README says more). The
+# fastest run of each program then shows the ratio at the faster speed; the medians depend on
+# how many runs of each drew the slower one.
 # With ZR_BENCH_INSTRUCTIONS=1 one more stand-alone pair runs under valgrind's callgrind and its
 # instruction counts are compared: they stay the same from run to run whatever else the machine
 # does, where times on a shared machine do not (a pair on 1,000,000 lines takes some minutes).
@@ -65,12 +68,18 @@ bench() {
     iw=$(cut -d' ' -f4 "$work/runs" | median)
     ic=$(cut -d' ' -f5 "$work/runs" | median)
     im=$(cut -d' ' -f6 "$work/runs" | sort -n | tail -1)
-    awk -v l="$label" -v ew="$ew" -v ec="$ec" -v em="$em" -v iw="$iw" -v ic="$ic" -v im="$im" '
+    local efw ifw
+    efw=$(cut -d' ' -f1 "$work/runs" | sort -n | head -1)
+    ifw=$(cut -d' ' -f4 "$work/runs" | sort -n | head -1)
+    awk -v l="$label" -v ew="$ew" -v ec="$ec" -v em="$em" -v iw="$iw" -v ic="$ic" -v im="$im" \
+        -v efw="$efw" -v ifw="$ifw" '
     BEGIN {
-        printf "%s: median export %.2f s wall, %.2f s CPU; isql-fb %.2f s wall, %.2f s CPU\n",
+        printf "%s: median export %.3f s wall, %.2f s CPU; isql-fb %.3f s wall, %.2f s CPU\n",
             l, ew, ec, iw, ic
         printf "%s: ratio wall %.3f, CPU %.3f; export peak memory %.1f MB, isql-fb %.1f MB\n",
             l, ew / iw, ec / ic, em / 1024, im / 1024
+        printf "%s: fastest run export %.3f s, isql-fb %.3f s: ratio wall %.3f\n",
+            l, efw, ifw, efw / ifw
     }'
     if [[ ${ZR_BENCH_INSTRUCTIONS:-0} == 1 && $label == stand-alone* ]]; then
         local ei ii

@@ -54,7 +54,7 @@ int Compare(CompareArgs& args, AppContext& context) {
     }
     SecretText password = OperatorPassword(args.dataSet.password, *args.dataSet.opCode);
     ExportSession session(context);
-    LogOnForExport(session, *args.dataSet.opCode, password.Text(), folder);
+    LogOnForExport(session, *args.dataSet.opCode, password.Text());
     password = SecretText();
     TSharedDataUse shared(session.Dm());
     const std::string dataPath = LocalFolderOf(shared.List(), folder);

@@ -22,9 +22,8 @@ void UseHostDataCheck(TDM& dm) {
     };
 }
 
-void LogOnForExport(ExportSession& session, std::int32_t opCode, const std::string& password,
-                    const std::string& dataFolder) {
-    session.LogOn(opCode, password, dataFolder);
+void LogOnForExport(ExportSession& session, std::int32_t opCode, const std::string& password) {
+    session.LogOn(opCode, password);
     UseHostDataCheck(session.Dm());
 }
 

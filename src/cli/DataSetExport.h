@@ -29,10 +29,9 @@ struct ExportChoices {
 // form does.
 void UseHostDataCheck(TDM& dm);
 
-// Logs the operator on (ExportSession::LogOn, which attaches dataFolder meanwhile when given)
-// and has its data sets verified before they are sent back (UseHostDataCheck).
-void LogOnForExport(ExportSession& session, std::int32_t opCode, const std::string& password,
-                    const std::string& dataFolder = {});
+// Logs the operator on (ExportSession::LogOn) and has its data sets verified before they are
+// sent back (UseHostDataCheck).
+void LogOnForExport(ExportSession& session, std::int32_t opCode, const std::string& password);
 
 // The local working folder of a shared data set named by its folder on the share: the wizard
 // never opens a data set on the share itself. Any other folder stays as it is.

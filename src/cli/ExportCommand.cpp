@@ -137,7 +137,7 @@ int Export(ExportArgs& args, AppContext& context) {
     // Set after construction, which brings back the file of the last run.
     exportObject.ExportFile = outFile.string();
     ExportSession session(context);
-    LogOnForExport(session, *args.dataSet.opCode, password.Text(), folder);
+    LogOnForExport(session, *args.dataSet.opCode, password.Text());
     password = SecretText();
     TSharedDataUse shared(session.Dm());
     const std::string dataPath = LocalFolderOf(shared.List(), folder);

@@ -1,7 +1,6 @@
 #include "corptax/ExportSession.h"
 
 #include "data/install/DataKind.h"
-#include "data/selection/DataSentakuListCtl.h"
 #include "platform/StopRequest.h"
 #include "platform/Translation.h"
 #include "platform/Version.h"
@@ -41,20 +40,13 @@ void ExportSession::CloseDataSet() {
     }
 }
 
-void ExportSession::LogOn(std::int32_t opCode, const std::string& password,
-                          const std::string& dataFolder) {
+void ExportSession::LogOn(std::int32_t opCode, const std::string& password) {
     if (const std::string refusal = LogonInputRefusal(context_, opCode); !refusal.empty()) {
         throw EExportSetupError(refusal);
     }
     if (!dm_->fnAccDefConnected(context_.SystemDef.ServerName, true)) {
         throw EExportSetupError(Tr("the system database {1} in {2} could not be opened",
                                    {dm_->SysFileName(), context_.SystemDef.SysDir}));
-    }
-    // Started only now: the first attach of the run also starts the engine, which the two
-    // attaches would wait for in turn. A share folder is received before it is read, so what
-    // would be opened is not known yet.
-    if (!dataFolder.empty() && !TDataSentakuListCtl(*dm_).IsShareFolder(dataFolder)) {
-        dm_->AttachDataSetAhead(context_.SystemDef.ServerName, dataFolder);
     }
     const TLogonTestResult result = dm_->LogonUserTest(opCode, password);
     if (const std::string refusal = LogonRefusal(result); !refusal.empty()) {

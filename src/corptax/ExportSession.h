@@ -57,11 +57,7 @@ public:
 
     // Connects the system database, checks the operator (LOGONUSERTEST) and reads the
     // operator's settings. Throws EExportSetupError; database failures have been reported.
-    // dataFolder, when given, is the data set about to be opened: it is attached while the
-    // operator is checked, and OpenDataSet takes that attachment. Nothing is read from it
-    // before the check has passed.
-    void LogOn(std::int32_t opCode, const std::string& password,
-               const std::string& dataFolder = {});
+    void LogOn(std::int32_t opCode, const std::string& password);
     // The operator has been logged on through Dm() by the logon dialog: the session removes
     // the registration when it ends.
     void AdoptLogon() { loggedOn_ = true; }

@@ -12,10 +12,6 @@ SharedDataStep SharedDataSteps::Receive() {
     if (!shared_.ConvertPath(dataPath, path)) {
         return SharedDataStep::PathNotConverted;
     }
-    if (path.NETDRIVE == 1) {
-        // The receive replaces the data set's files: nothing may hold them open.
-        session_.Dm().DropDataSetAhead();
-    }
     std::string saved = dataPath;
     if (shared_.PrepareForUse(saved) != kShareDone) {
         dataPath = saved;

@@ -221,19 +221,6 @@ void Connection::Share(const Connection& owner) {
     shared_ = true;
 }
 
-void Connection::TakeOver(Connection& other) {
-    if (IsConnected()) {
-        throw Error("The connection is already open: " + databaseName_);
-    }
-    if (!other.transactions_.empty()) {
-        throw Error("The connection to take over has transactions of its own");
-    }
-    attachment_ = std::exchange(other.attachment_, nullptr);
-    shared_ = std::exchange(other.shared_, false);
-    databaseName_ = std::move(other.databaseName_);
-    other.databaseName_.clear();
-}
-
 void Connection::Detach() {
     if (!IsConnected()) {
         return;

@@ -48,9 +48,6 @@ public:
     // library takes one call of an attachment at a time). Detach leaves the attachment to its
     // owner.
     void Share(const Connection& owner);
-    // Takes the attachment of other, which must have no transactions; other is disconnected
-    // afterwards. This connection must not be connected.
-    void TakeOver(Connection& other);
     // Rolls back the transactions still active on this connection, then detaches. Disconnected
     // afterwards even when the server could not be told (a lost connection).
     void Detach();

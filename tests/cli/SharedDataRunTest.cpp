@@ -273,8 +273,9 @@ TEST_F(SharedDataRun, TwoInstallationsStartingAtOnceNeverBothTakeTheShare) {
 
 // A share this computer may not write (here: made immutable) cannot be locked or marked: the
 // run says so, and leaves no empty local folder behind.
-// The data set's folder is opened while the operator is checked; a receive then puts the
-// share's copy in place of what was opened. What is exported is the received copy.
+// A local working folder with an old copy in it (a run that ended before it gave the data set
+// back, a copy made by hand): the receive puts the share's copy in its place before anything is
+// read, and what is exported is the received copy.
 TEST_F(SharedDataRun, AStaleLocalCopyIsReplacedBeforeItIsRead) {
     fs::create_directories(DataSet("0006"));
     for (const char* file : {"qdacc.fdb", "qdacc.ini"}) {

@@ -117,10 +117,8 @@ bool TDM::fnAccDatConnected(const std::string& server, const std::string& folder
         StopJournalCount();
         IBDatabaseDAT.Detach();
         const TSystemDef& def = SysDef();
-        const std::string name = DatabaseName(server, dataFolder, DataFileName());
-        if (!dataAhead_.HandTo(IBDatabaseDAT, name, def.DbUser)) {
-            IBDatabaseDAT.Attach(name, def.DbUser, def.DbPassword);
-        }
+        IBDatabaseDAT.Attach(DatabaseName(server, dataFolder, DataFileName()), def.DbUser,
+                             def.DbPassword);
         if (registerUse) {
             RegisterDataSetUse(dataFolder, kDataStatusOpen);
         }
@@ -135,11 +133,6 @@ bool TDM::fnAccDatConnected(const std::string& server, const std::string& folder
         ShowErrorDetail(kDatConnectFailed, error.what());
     }
     return false;
-}
-
-void TDM::AttachDataSetAhead(const std::string& server, const std::string& folder) {
-    const TSystemDef& def = SysDef();
-    dataAhead_.Start(DatabaseName(server, folder, DataFileName()), def.DbUser, def.DbPassword);
 }
 
 bool TDM::CloseDataSet(const std::string& folder, bool recordUse) {

@@ -6,7 +6,6 @@
 #include "data/install/AccInfo.h"
 #include "data/install/AppContext.h"
 #include "data/settings/SettingValue.h"
-#include "fb/AttachAhead.h"
 #include "fb/Connection.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
@@ -99,13 +98,8 @@ public:
     // false instead of being passed on.
     bool fnAccDefConnected(const std::string& server = {}, bool quiet = false);
     // Opens a data set (server empty: ServerName, folder empty: DataPath); false on failure,
-    // which has been reported. Takes the attachment made ahead for the same database.
+    // which has been reported.
     bool fnAccDatConnected(const std::string& server, const std::string& folder, bool registerUse);
-    // Starts attaching the data set in folder on server while the caller goes on, such as with
-    // the logon; fnAccDatConnected takes it. Nothing is read from it before then.
-    void AttachDataSetAhead(const std::string& server, const std::string& folder);
-    // Drops what AttachDataSetAhead made, before anything replaces the data set's files.
-    void DropDataSetAhead() { dataAhead_.Drop(); }
     // Records the close (when recordUse) and disconnects the data set. Always true.
     bool CloseDataSet(const std::string& folder, bool recordUse);
     // Closes the system database.
@@ -206,7 +200,6 @@ private:
     std::unique_ptr<fb::Transaction> logonHold_;
     // Destroyed first: waits for its count before the connections go.
     std::unique_ptr<BackgroundJournalCount> journalCount_;
-    fb::AttachAhead dataAhead_;
 };
 
 } // namespace zr

@@ -26,12 +26,6 @@ constexpr const char* kCountRegistered =
     "UNION\n"
     "SELECT COUNT(REC) AS RECCNT FROM CHILD_DATALIST\n"
     "WHERE (GROUPID=:GROUPID2) AND (UPPER(PASNAME)=:PASNAME2)";
-constexpr const char* kCountShareFolders =
-    "SELECT COUNT(REC) AS RECCNT FROM DATALIST\n"
-    "WHERE (GROUPID=:GROUPID1) AND (UPPER(PASNAME)=:PASNAME1) AND (NETDRIVE=1)\n"
-    "UNION ALL\n"
-    "SELECT COUNT(REC) AS RECCNT FROM CHILD_DATALIST\n"
-    "WHERE (GROUPID=:GROUPID2) AND (UPPER(PASNAME)=:PASNAME2) AND (NETDRIVE=1)";
 constexpr const char* kSelectShare = "SELECT REC,PASNAME,NETDRIVE,KYOYULOCK FROM DATALIST\n"
                                      "WHERE REC=:REC";
 constexpr const char* kSelectRecByPath = "SELECT REC FROM %s\nWHERE (PASNAME=:PASNAME)";
@@ -149,31 +143,6 @@ bool TDataSentakuListCtl::ConvLocalPathToSharePath(const std::string& folder, TS
         ReportListError(dm_, error, "ConvLocalPathToSharePath", "");
     }
     return false;
-}
-
-bool TDataSentakuListCtl::IsShareFolder(const std::string& folder) {
-    if (dm_.Context().EnvKind != EnvKind::StandAlone) {
-        return false;
-    }
-    try {
-        fb::TransactionScope scope(dm_.IBTransactionDEF);
-        fb::Query count(dm_.IBTransactionDEF);
-        count.Prepare(kCountShareFolders);
-        count.SetInt("GROUPID1", dm_.SysDef().GroupId);
-        count.SetInt("GROUPID2", dm_.SysDef().GroupId);
-        count.SetString("PASNAME1", AsciiUpper(folder));
-        count.SetString("PASNAME2", AsciiUpper(folder));
-        count.Open();
-        std::int64_t shares = 0;
-        while (count.Next()) {
-            shares += count.FieldByName("RECCNT").AsInt64();
-        }
-        count.Close();
-        scope.Commit();
-        return shares > 0;
-    } catch (const fb::Error&) {
-        return true;
-    }
 }
 
 std::string TDataSentakuListCtl::LocalWorkFolder(const TDataSentakuRec& entry) const {

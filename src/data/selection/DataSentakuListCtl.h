@@ -40,10 +40,6 @@ public:
     // is its own share folder; a local working folder (<SysDir>/0012, <SysDir>/0012/3) gives the
     // PASNAME of its row (and "/3" for a child). False for a blank folder or a database failure.
     bool ConvLocalPathToSharePath(const std::string& folder, TSharePath& path);
-    // Whether folder is where a data set is kept on the shared server (stand-alone work, the
-    // folder's case ignored): such a folder is received into a local one, never opened where it
-    // is. True also when the list cannot be read.
-    bool IsShareFolder(const std::string& folder);
     // The folder this installation works in for entry.
     std::string LocalWorkFolder(const TDataSentakuRec& entry) const;
     // entry := the list row (with its children) of the data set in the local folder; false,

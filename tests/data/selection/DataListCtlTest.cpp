@@ -1,7 +1,6 @@
 #include "DataListFixture.h"
 
 #include <atomic>
-#include <cctype>
 #include <thread>
 #include <vector>
 
@@ -52,30 +51,6 @@ TEST_P(DataListCtlTest, LocalFoldersConvertToTheirShareFolders) {
     EXPECT_FALSE(list.FillEntryForFolder((copy->SysDir() / "0042").string(), unknown));
     EXPECT_EQ(unknown.REC, 0);
     EXPECT_TRUE(ui.messages.empty());
-}
-
-TEST_P(DataListCtlTest, ShareFoldersAreToldFromFoldersOpenedWhereTheyAre) {
-    TDataSentakuListCtl list(*dm);
-    std::string shouted = Share("0006").string();
-    for (char& c : shouted) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    const struct {
-        std::string folder;
-        bool share;
-    } cases[] = {
-        {copy->DataSet("0001").string(), false},
-        // A local working folder: received into, then opened there.
-        {copy->DataSet("0006").string(), false},
-        {Share("0006").string(), true},
-        {Share("0007").string(), true},
-        // Spelled in other case: taken for the share, which is the safe side.
-        {shouted, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.folder);
-        EXPECT_EQ(list.IsShareFolder(c.folder), c.share);
-    }
 }
 
 TEST_P(DataListCtlTest, AnEmptiedAreaLosesItsChildren) {
