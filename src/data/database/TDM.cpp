@@ -188,8 +188,19 @@ void TDM::CloseSystem() {
 
 bool TDM::ReopenConnections() {
     const TSystemDef& sys = SysDef();
+    const bool heldLogon = logonHold_ != nullptr;
+    logonHold_.reset();
     if (!ForceClosed(IBDatabaseDEF) || !fnAccDefConnected(sys.ServerName, true)) {
         return false;
+    }
+    if (heldLogon) {
+        // The registration's lock went with the old connection: without it the run looks gone
+        // to the others.
+        try {
+            HoldLogon();
+        } catch (const fb::Error&) {
+            return false;
+        }
     }
     if (!IBDatabaseDAT.IsConnected()) {
         return true; // no data set open, nothing to restore

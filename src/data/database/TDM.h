@@ -107,7 +107,8 @@ public:
     // The database name of the data connection (empty while none has been opened).
     std::string DataDatabaseName() const override { return IBDatabaseDAT.DatabaseName(); }
     // After a lost connection: both connections forced closed and opened again (the data set
-    // only when one is open, without register use); false when that failed.
+    // only when one is open, without register use), and the logon's registration locked again
+    // when this object held it; false when that failed.
     bool ReopenConnections() override;
     // The usage record of the open data set (connected first when needed), STATUS left 1.
     // A database failure is reported and gives false.

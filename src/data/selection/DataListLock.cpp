@@ -6,6 +6,7 @@
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "platform/StopRequest.h"
+#include "platform/Translation.h"
 
 #include <mutex>
 #include <set>
@@ -42,7 +43,31 @@ bool IsLockConflict(const fb::Error& error) {
            error.HasCode(fb::codes::kUpdateConflict);
 }
 
+// Whether the registration opCode is locked by a transaction other than this one: for this
+// run's own, the lock of its logon (TDM::HoldLogon).
+bool LogonLocked(fb::Transaction& transaction, std::int32_t opCode) {
+    try {
+        fb::Query logon(transaction);
+        logon.Prepare(kHolderLogon);
+        logon.SetInt("OPCODE", opCode);
+        logon.Open();
+        logon.Next();
+        logon.Close();
+        return false; // nobody else holds it, or there is no such registration
+    } catch (const fb::Error& error) {
+        if (!IsLockConflict(error)) {
+            throw;
+        }
+        return true;
+    }
+}
+
 } // namespace
+
+TDataSentakuListCtl::ELogonNotHeld::ELogonNotHeld()
+    : std::runtime_error(Tr("this run's logon is no longer held on the server (its connection "
+                            "was lost): it takes no data set that another run could then take "
+                            "as well")) {}
 
 TDataSentakuListCtl::DataLockTake TDataSentakuListCtl::TakeDataLock(const TDataSentakuRec& entry,
                                                                     std::int32_t& holder) {
@@ -60,9 +85,12 @@ TDataSentakuListCtl::DataLockTake TDataSentakuListCtl::TakeDataLock(const TDataS
         BindDataPlace(q);
     };
     holder = 0;
+    fb::Transaction transaction(dm_.IBDatabaseDEF);
+    transaction.Start();
+    if (!LogonLocked(transaction, sys.OpCode)) {
+        throw ELogonNotHeld();
+    }
     try {
-        fb::Transaction transaction(dm_.IBDatabaseDEF);
-        transaction.Start();
         fb::Query take(transaction);
         prepare(take, kTake, sys.LoginCode);
         if (take.Execute() == 1) {

@@ -1,4 +1,7 @@
 #include "DataListFixture.h"
+#include "fb/Connection.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
 
 #include <atomic>
 #include <thread>
@@ -190,6 +193,57 @@ TEST_P(DataListServerTest, ARowNowHoldingAnotherFolderIsNotOverwritten) {
     EXPECT_TRUE(list.UpdateDataListRecord(current, true, true));
     EXPECT_EQ(Scalar("SELECT ENTTEXT FROM DATALIST WHERE REC=3"), "新しい名前");
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// The server lets a run's system connection go (a restart, a line that dropped): the lock on
+// the run's logon registration goes with it, and to the other runs this run looks gone. Made
+// again by the run that logged on, the connection locks the registration again before the run
+// takes a data set; a worker of the run that makes a connection of its own takes none.
+TEST_P(DataListServerTest, ADataSetIsTakenOnlyWhileTheRunsLogonIsHeld) {
+    const auto cutSystemConnection = [&](TDM& holder) {
+        fb::Transaction read(holder.IBDatabaseDEF);
+        fb::TransactionScope scope(read);
+        fb::Query own(read);
+        own.Prepare("SELECT CURRENT_CONNECTION AS ID FROM RDB$DATABASE");
+        own.Open();
+        ASSERT_TRUE(own.Next());
+        const std::int64_t id = own.FieldByName("ID").AsInt64();
+        own.Close();
+        scope.Commit();
+        fb::Connection server;
+        server.Attach(holder.IBDatabaseDEF.DatabaseName(), context.SystemDef.DbUser,
+                      context.SystemDef.DbPassword);
+        fb::Transaction cut(server);
+        cut.Start();
+        fb::Query q(cut);
+        q.Prepare("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID=" + std::to_string(id));
+        q.Execute();
+        cut.Commit();
+    };
+    TDataSentakuRec entry;
+    entry.GASSAN = kGassanNone;
+    entry.REC = 1;
+    ASSERT_TRUE(TDataSentakuListCtl(*dm).GetDataListRecord(entry, true));
+    std::int32_t holder = 0;
+
+    cutSystemConnection(*dm);
+    ASSERT_TRUE(dm->ReopenConnections());
+    TDataSentakuListCtl list(*dm);
+    EXPECT_EQ(list.TakeDataLock(entry, holder), TDataSentakuListCtl::DataLockTake::Taken);
+    list.ReleaseDataLock(entry);
+
+    // A worker works on the run's connection until it makes one of its own.
+    TDM worker(context);
+    worker.IBDatabaseDEF.Share(dm->IBDatabaseDEF);
+    cutSystemConnection(*dm);
+    ASSERT_TRUE(worker.ReopenConnections());
+    TDataSentakuListCtl workerList(worker);
+    EXPECT_THROW(workerList.TakeDataLock(entry, holder), TDataSentakuListCtl::ELogonNotHeld);
+    // Once the run has made its connection again, its workers take data sets again.
+    ASSERT_TRUE(dm->ReopenConnections());
+    EXPECT_EQ(workerList.TakeDataLock(entry, holder), TDataSentakuListCtl::DataLockTake::Taken);
+    workerList.ReleaseDataLock(entry);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DATALIST WHERE DATALOCK<>0"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(List, DataListServerTest, ::testing::Values(EnvKind::ClientServer),
