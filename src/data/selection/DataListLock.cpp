@@ -43,22 +43,23 @@ bool IsLockConflict(const fb::Error& error) {
            error.HasCode(fb::codes::kUpdateConflict);
 }
 
-// Whether the registration opCode is locked by a transaction other than this one: for this
-// run's own, the lock of its logon (TDM::HoldLogon).
-bool LogonLocked(fb::Transaction& transaction, std::int32_t opCode) {
+// Whether this run would look gone to the others: its registration opCode is there and no
+// transaction keeps it locked, which the run's logon does for its life (TDM::HoldLogon). A run
+// without a registration looks like an operator not logged on, whose holds nobody frees.
+bool LooksGone(fb::Transaction& transaction, std::int32_t opCode) {
     try {
         fb::Query logon(transaction);
         logon.Prepare(kHolderLogon);
         logon.SetInt("OPCODE", opCode);
         logon.Open();
-        logon.Next();
+        const bool registered = logon.Next();
         logon.Close();
-        return false; // nobody else holds it, or there is no such registration
+        return registered;
     } catch (const fb::Error& error) {
         if (!IsLockConflict(error)) {
             throw;
         }
-        return true;
+        return false;
     }
 }
 
@@ -87,7 +88,7 @@ TDataSentakuListCtl::DataLockTake TDataSentakuListCtl::TakeDataLock(const TDataS
     holder = 0;
     fb::Transaction transaction(dm_.IBDatabaseDEF);
     transaction.Start();
-    if (!LogonLocked(transaction, sys.OpCode)) {
+    if (LooksGone(transaction, sys.OpCode)) {
         throw ELogonNotHeld();
     }
     try {

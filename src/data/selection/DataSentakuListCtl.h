@@ -73,9 +73,9 @@ public:
     // operator at a time, and this run holds it) that this process does not hold, or one of
     // another operator whose logon this program registered and whose run no longer keeps its
     // registration row locked (TDM::LogonUserTest). Any other hold is in use: holder (the
-    // operator code) says whose. Nothing is taken while this run's own registration is not
-    // locked (its lock went with a lost connection): the others would take this run for gone
-    // and free what it took; ELogonNotHeld says so. Database failures pass on.
+    // operator code) says whose. Nothing is taken while this run's own registration is there
+    // but not locked (its lock went with a lost connection): the others would take this run
+    // for gone and free what it took; ELogonNotHeld says so. Database failures pass on.
     enum class DataLockTake { Taken, InUse };
     DataLockTake TakeDataLock(const TDataSentakuRec& entry, std::int32_t& holder);
     // Frees the hold this run took; a hold that is no longer this run's is left alone.
