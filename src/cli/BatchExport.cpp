@@ -5,7 +5,6 @@
 #include "corptax/ExportTarget.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "data/errors/DbErrorReport.h"
-#include "data/install/LocalSettings.h"
 #include "data/selection/DataListLock.h"
 #include "data/selection/DataSentakuJyoken.h"
 #include "data/shared/SharedDataUse.h"
@@ -37,8 +36,6 @@ namespace fs = std::filesystem;
 // the file system allows 255 for the whole name.
 constexpr std::size_t kCompanyNameBytes = 150;
 constexpr const char* kTotalAssetsCheck = "BalanceSheet/Assets";
-// How often a data set another run holds is tried again while the batch waits for it.
-constexpr auto kHeldDataPoll = std::chrono::milliseconds(250);
 
 // Passes everything on to the port shown and keeps the last message the export showed: the
 // reason of a data set that was not written. The thread that works on the data set tells its
@@ -222,18 +219,6 @@ private:
     std::set<std::size_t> deferred_;
 };
 
-// Seconds to wait for a data set another run holds: the SERVER section's DATALOCKWAIT.
-int HeldDataWait(const AppContext& context) {
-    if (context.EnvKind != EnvKind::ClientServer) {
-        return 0;
-    }
-    try {
-        return ReadConnectionSettings(context.SystemDef, EnvKind::ClientServer).HeldDataWait;
-    } catch (const std::exception&) {
-        return ConnectionSettings::kDefaultHeldDataWait;
-    }
-}
-
 class BatchRun {
 public:
     BatchRun(ExportSession& session, const fs::path& outDir, const ExportChoices& choices)
@@ -381,12 +366,17 @@ private:
                 if (!mayWait) {
                     return false;
                 }
-                if (!WaitForHold(*hold, planned, progress)) {
+                if (!WaitForHold(*hold, heldDataWait_, [&] {
+                        Tell(progress, planned.counter + ": " +
+                                           Tr("held by operator {1} in another run or program; "
+                                              "waiting up to {2} seconds",
+                                              {std::to_string(hold->Holder()),
+                                               std::to_string(heldDataWait_)}));
+                    })) {
                     const bool stopped = StopRequested();
                     row.Outcome = stopped ? BatchOutcome::Stopped : BatchOutcome::InUse;
-                    row.Reason = stopped ? std::string(EStopRequested().what())
-                                         : Tr("held by operator {1} in another run or program",
-                                              {std::to_string(hold->Holder())});
+                    row.Reason =
+                        stopped ? std::string(EStopRequested().what()) : HeldByText(hold->Holder());
                     Tell(progress, planned.counter + ": " + Tr(OutcomeWord(row.Outcome)) + ": " +
                                        Printable(row.Reason));
                     return true;
@@ -402,26 +392,6 @@ private:
         Tell(progress, planned.counter + ": " + Tr(OutcomeWord(row.Outcome)) +
                            (row.Reason.empty() ? "" : ": " + Printable(row.Reason)));
         return true;
-    }
-
-    // Tries the data set again until it is free, the wait is over or the run is stopped.
-    bool WaitForHold(DataLockHold& hold, const Planned& planned, std::ostream& progress) {
-        if (heldDataWait_ <= 0) {
-            return false;
-        }
-        Tell(progress, planned.counter + ": " +
-                           Tr("held by operator {1} in another run or program; waiting up to {2} "
-                              "seconds",
-                              {std::to_string(hold.Holder()), std::to_string(heldDataWait_)}));
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::seconds(heldDataWait_);
-        while (std::chrono::steady_clock::now() < deadline && !StopRequested()) {
-            std::this_thread::sleep_for(kHeldDataPoll);
-            if (hold.Take()) {
-                return true;
-            }
-        }
-        return false;
     }
 
     void Tell(std::ostream& progress, const std::string& line) {

@@ -58,6 +58,7 @@ int Compare(CompareArgs& args, AppContext& context) {
     password = SecretText();
     TSharedDataUse shared(session.Dm());
     const std::string dataPath = LocalFolderOf(shared.List(), folder);
+    const DataSetHeldForRun held(session, shared, dataPath);
     const review::Comparison comparison = [&] {
         const DataSetInUse inUse(session, shared, dataPath, kRequiredDataVersion);
         const TACCINF& info = session.AccInf();

@@ -6,15 +6,25 @@
 #include "corptax/SharedDataSteps.h"
 #include "corptax/WorkCopy.h"
 #include "data/database/DataValidation.h"
+#include "data/install/LocalSettings.h"
 #include "data/selection/DataSentakuListCtl.h"
+#include "data/shared/SharedDataUse.h"
 #include "platform/StopRequest.h"
 #include "platform/Translation.h"
 #include "platform/UiPort.h"
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 namespace zr::cli {
+namespace {
+
+// How often a data set another run holds is tried again while the run waits for it.
+constexpr auto kHeldDataPoll = std::chrono::milliseconds(250);
+
+} // namespace
 
 void UseHostDataCheck(TDM& dm) {
     dm.DataCheckHook = [&dm](const std::string& server, const std::string& checked, bool quiet) {
@@ -44,6 +54,66 @@ RunConditions ChosenConditions(const TACCINF& info, const ExportChoices& choices
     return SettleConditions(info,
                             {choices.from.value_or(year.Start), choices.to.value_or(year.End)},
                             choices.tax.value_or(DefaultTaxPresentation(info)));
+}
+
+int HeldDataWait(const AppContext& context) {
+    if (context.EnvKind != EnvKind::ClientServer) {
+        return 0;
+    }
+    try {
+        return ReadConnectionSettings(context.SystemDef, EnvKind::ClientServer).HeldDataWait;
+    } catch (const std::exception&) {
+        return ConnectionSettings::kDefaultHeldDataWait;
+    }
+}
+
+std::string HeldByText(std::int32_t holder) {
+    return Tr("held by operator {1} in another run or program", {std::to_string(holder)});
+}
+
+bool WaitForHold(DataLockHold& hold, int waitSeconds, const std::function<void()>& onWait) {
+    if (waitSeconds <= 0) {
+        return false;
+    }
+    onWait();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
+    while (std::chrono::steady_clock::now() < deadline && !StopRequested()) {
+        std::this_thread::sleep_for(kHeldDataPoll);
+        if (hold.Take()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+DataSetHeldForRun::DataSetHeldForRun(ExportSession& session, TSharedDataUse& shared,
+                                     const std::string& folder)
+    : session_(session) {
+    const AppContext& context = session.Dm().Context();
+    TDataSentakuRec entry;
+    if (context.EnvKind != EnvKind::ClientServer ||
+        !shared.List().FillEntryForFolder(folder, entry)) {
+        return;
+    }
+    DataLockHold& hold = hold_.emplace(shared.List(), entry);
+    const int waitSeconds = HeldDataWait(context);
+    if (hold.Take() || WaitForHold(hold, waitSeconds, [&] {
+            std::cerr << Tr("held by operator {1} in another run or program; waiting up to {2} "
+                            "seconds",
+                            {std::to_string(hold.Holder()), std::to_string(waitSeconds)})
+                      << '\n';
+        })) {
+        return;
+    }
+    ThrowIfStopRequested();
+    throw EExportSetupError(std::string(Tr("in use elsewhere")) + ": " + HeldByText(hold.Holder()));
+}
+
+DataSetHeldForRun::~DataSetHeldForRun() {
+    if (hold_) {
+        // Nobody else opens it before this run has let go of it.
+        session_.CloseDataSet();
+    }
 }
 
 DataSetInUse::DataSetInUse(ExportSession& session, TSharedDataUse& shared,

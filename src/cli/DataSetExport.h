@@ -2,10 +2,12 @@
 
 #include "corptax/ExportSession.h"
 #include "corptax/SharedDataSteps.h"
+#include "data/selection/DataListLock.h"
 #include "export/ExportRun.h"
 #include "export/RunConditions.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -58,6 +60,36 @@ public:
 
 private:
     std::optional<SharedDataScope> giveBack_;
+};
+
+// Seconds to wait for a data set another run holds: the SERVER section's DATALOCKWAIT (0 in
+// stand-alone work, where nothing is held).
+int HeldDataWait(const AppContext& context);
+
+// The text that says whose hold keeps a data set from this run.
+std::string HeldByText(std::int32_t holder);
+
+// After a first try at hold failed: tries again every quarter second until it is this run's,
+// waitSeconds have passed or a stop is requested. onWait runs first, once. False at once when
+// waitSeconds is 0.
+bool WaitForHold(DataLockHold& hold, int waitSeconds, const std::function<void()>& onWait);
+
+// In client/server work, the data set in folder (its folder on the server) held for one run of
+// the export or the comparison while this lives, as a batch holds the data sets it exports:
+// another run's batch or export waits for it or reports it in use meanwhile. One that another
+// run holds is waited for (HeldDataWait), then refused with EExportSetupError. The session's
+// data set is closed before the hold is let go. Nothing in stand-alone work, nor for a folder
+// the data list does not name.
+class DataSetHeldForRun {
+public:
+    DataSetHeldForRun(ExportSession& session, TSharedDataUse& shared, const std::string& folder);
+    ~DataSetHeldForRun();
+    DataSetHeldForRun(const DataSetHeldForRun&) = delete;
+    DataSetHeldForRun& operator=(const DataSetHeldForRun&) = delete;
+
+private:
+    ExportSession& session_;
+    std::optional<DataLockHold> hold_;
 };
 
 // Writes exportObject.ExportFile from one data set with the logged-on session: dataPath is its

@@ -141,6 +141,7 @@ int Export(ExportArgs& args, AppContext& context) {
     password = SecretText();
     TSharedDataUse shared(session.Dm());
     const std::string dataPath = LocalFolderOf(shared.List(), folder);
+    const DataSetHeldForRun held(session, shared, dataPath);
     const WorkFolder workFolder(context.SystemDef);
     const RunOutcome outcome =
         ExportDataSet(session, shared, dataPath, args.dataSet.choices, exportObject);

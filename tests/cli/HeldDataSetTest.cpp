@@ -230,6 +230,52 @@ TEST_F(HeldDataSetTest, AHoldIsFreedOnlyWhenNoLiveRunKeepsIt) {
     EXPECT_EQ(Rows(again).at("0001").at("result"), "written") << again.err;
 }
 
+// A single export or comparison through the server holds its data set as a batch does: one
+// that a live run holds is refused once the wait is over, or taken when the holder lets go
+// within it, and nothing stays held afterwards.
+TEST_F(HeldDataSetTest, ASingleRunWaitsForAHeldDataSetAndHoldsItsOwn) {
+    fb::Transaction liveRun(server_->Connection());
+    server_->SetDataLock("0001", 14);
+    server_->RegisterLogon(14, 2);
+    server_->KeepLogon(liveRun, 14);
+    WaitForHeldData(0);
+    const auto words = [&](const std::string& command, const std::string& out) {
+        std::vector<std::string> args = {command,      "--data", DataSet("0001").string(),
+                                         "--operator", "11",     "--server",
+                                         "localhost"};
+        if (!out.empty()) {
+            args.insert(args.end(), {"--out", Out(out).string()});
+        }
+        return args;
+    };
+    const std::map<std::string, std::string> password = {{"ZENOMU_PASSWORD", "demo"}};
+    for (const auto& [command, out] : {std::pair{"export", "held.xml"}, std::pair{"compare", ""}}) {
+        SCOPED_TRACE(command);
+        const CliRun refused = Run(words(command, out), password);
+        EXPECT_NE(refused.exitCode, 0) << refused.out;
+        EXPECT_NE(refused.err.find("held by operator 14 in another run or program"),
+                  std::string::npos)
+            << refused.err;
+    }
+    EXPECT_FALSE(fs::exists(Out("held.xml")));
+    EXPECT_EQ(server_->DataLocks().at("0001"), 14);
+
+    WaitForHeldData(kHeldDataWaitDefault);
+    const pid_t waiting = Start(words("export", "waited.xml"), password, {}, "waiting-");
+    const auto deadline = std::chrono::steady_clock::now() + kBatchTimeout;
+    while (StartedErr("waiting-").find("waiting up to") == std::string::npos) {
+        ASSERT_EQ(::waitpid(waiting, nullptr, WNOHANG), 0) << StartedErr("waiting-");
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    liveRun.Rollback();
+    server_->SetDataLock("0001", 0);
+    const CliRun written = Finish(waiting, kBatchTimeout, "waiting-");
+    EXPECT_EQ(written.exitCode, kAllWritten) << written.err;
+    EXPECT_TRUE(fs::exists(Out("waited.xml")));
+    ExpectNothingHeld();
+}
+
 // Two workstations run the batch at once: each writes every data set once, the same bytes as a
 // batch alone, and nothing stays held.
 TEST_F(HeldDataSetTest, TwoBatchesAtOnceWriteEveryDataSetOnceEach) {
