@@ -366,12 +366,8 @@ private:
                 if (!mayWait) {
                     return false;
                 }
-                if (!WaitForHold(*hold, heldDataWait_, [&] {
-                        Tell(progress, planned.counter + ": " +
-                                           Tr("held by operator {1} in another run or program; "
-                                              "waiting up to {2} seconds",
-                                              {std::to_string(hold->Holder()),
-                                               std::to_string(heldDataWait_)}));
+                if (!WaitForHold(*hold, heldDataWait_, [&](const std::string& line) {
+                        Tell(progress, planned.counter + ": " + line);
                     })) {
                     const bool stopped = StopRequested();
                     row.Outcome = stopped ? BatchOutcome::Stopped : BatchOutcome::InUse;

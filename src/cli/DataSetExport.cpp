@@ -71,11 +71,13 @@ std::string HeldByText(std::int32_t holder) {
     return Tr("held by operator {1} in another run or program", {std::to_string(holder)});
 }
 
-bool WaitForHold(DataLockHold& hold, int waitSeconds, const std::function<void()>& onWait) {
+bool WaitForHold(DataLockHold& hold, int waitSeconds,
+                 const std::function<void(const std::string&)>& tell) {
     if (waitSeconds <= 0) {
         return false;
     }
-    onWait();
+    tell(Tr("held by operator {1} in another run or program; waiting up to {2} seconds",
+            {std::to_string(hold.Holder()), std::to_string(waitSeconds)}));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
     while (std::chrono::steady_clock::now() < deadline && !StopRequested()) {
         std::this_thread::sleep_for(kHeldDataPoll);
@@ -96,13 +98,8 @@ DataSetHeldForRun::DataSetHeldForRun(ExportSession& session, TSharedDataUse& sha
         return;
     }
     DataLockHold& hold = hold_.emplace(shared.List(), entry);
-    const int waitSeconds = HeldDataWait(context);
-    if (hold.Take() || WaitForHold(hold, waitSeconds, [&] {
-            std::cerr << Tr("held by operator {1} in another run or program; waiting up to {2} "
-                            "seconds",
-                            {std::to_string(hold.Holder()), std::to_string(waitSeconds)})
-                      << '\n';
-        })) {
+    if (hold.Take() || WaitForHold(hold, HeldDataWait(context),
+                                   [](const std::string& line) { std::cerr << line << '\n'; })) {
         return;
     }
     ThrowIfStopRequested();

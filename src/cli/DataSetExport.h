@@ -70,9 +70,10 @@ int HeldDataWait(const AppContext& context);
 std::string HeldByText(std::int32_t holder);
 
 // After a first try at hold failed: tries again every quarter second until it is this run's,
-// waitSeconds have passed or a stop is requested. onWait runs first, once. False at once when
-// waitSeconds is 0.
-bool WaitForHold(DataLockHold& hold, int waitSeconds, const std::function<void()>& onWait);
+// waitSeconds have passed or a stop is requested. tell is given the line that says so first,
+// once. False at once when waitSeconds is 0.
+bool WaitForHold(DataLockHold& hold, int waitSeconds,
+                 const std::function<void(const std::string&)>& tell);
 
 // In client/server work, the data set in folder (its folder on the server) held for one run of
 // the export or the comparison while this lives, as a batch holds the data sets it exports:
