@@ -19,6 +19,7 @@ json LineJson(const review::ComparedLine& line) {
     return {{"depth", line.Depth},
             {"label", line.Label},
             {"group", line.Group},
+            {"deduction", line.Deduction},
             {"current", Figure(line.Current)},
             {"previous", Figure(line.Previous)},
             {"change", figures ? json(line.Change()) : json(nullptr)},

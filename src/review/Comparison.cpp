@@ -1,5 +1,6 @@
 #include "review/Comparison.h"
 
+#include "review/LineMeaning.h"
 #include "review/StatementView.h"
 
 #include <cmath>
@@ -33,7 +34,9 @@ std::optional<Yen> FigureOf(const StatementLine& line) {
 
 class LineMerger {
 public:
-    explicit LineMerger(std::vector<ComparedLine>& out) : out_(out) {}
+    // balanceSheet: the deductions among the lines are shown as the balances they deduct.
+    LineMerger(std::vector<ComparedLine>& out, bool balanceSheet)
+        : out_(out), balanceSheet_(balanceSheet) {}
 
     void Merge(const std::vector<StatementLine>* current,
                const std::vector<StatementLine>* previous, int depth) {
@@ -78,11 +81,16 @@ private:
         compared.Depth = depth;
         compared.Label = line.Label;
         compared.Group = !line.IsItem();
+        compared.Deduction = balanceSheet_ && line.IsItem() && IsDeduction(line.Label);
+        const auto shown = [&](const StatementLine& figure) {
+            const std::optional<Yen> amount = FigureOf(figure);
+            return compared.Deduction && amount ? std::optional<Yen>(-*amount) : amount;
+        };
         if (current) {
-            compared.Current = FigureOf(*current);
+            compared.Current = shown(*current);
         }
         if (previous) {
-            compared.Previous = FigureOf(*previous);
+            compared.Previous = shown(*previous);
         }
         // A group that writes its figure in one year only is still in both: zero in the other.
         if (compared.Group && current && previous && (current->Amount || previous->Amount)) {
@@ -95,6 +103,7 @@ private:
     }
 
     std::vector<ComparedLine>& out_;
+    bool balanceSheet_;
 };
 
 Yen SalesOf(const Statement& incomeStatement) {
@@ -128,9 +137,9 @@ bool WorthAQuestion(const ComparedLine& line, Yen base, const ComparisonRule& ru
 
 ComparedStatement CompareStatement(std::string title, const Statement& current,
                                    const Statement& previous, Yen base,
-                                   const ComparisonRule& rule) {
+                                   const ComparisonRule& rule, bool balanceSheet = false) {
     ComparedStatement statement{std::move(title), {}, base};
-    LineMerger(statement.Lines).Merge(&current.Lines, &previous.Lines, 0);
+    LineMerger(statement.Lines, balanceSheet).Merge(&current.Lines, &previous.Lines, 0);
     for (ComparedLine& line : statement.Lines) {
         line.Flagged = WorthAQuestion(line, base, rule);
     }
@@ -158,6 +167,17 @@ std::vector<Comparison::FlaggedLine> Comparison::Flagged() const {
     return flagged;
 }
 
+bool Comparison::HasDeductions() const {
+    for (const ComparedStatement& statement : Statements) {
+        for (const ComparedLine& line : statement.Lines) {
+            if (line.Deduction) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 Comparison CompareFiles(const IntermediateFile& current, const IntermediateFile& previous,
                         const ComparisonRule& rule) {
     Comparison comparison;
@@ -168,7 +188,8 @@ Comparison CompareFiles(const IntermediateFile& current, const IntermediateFile&
     const Yen assets = TotalAssetsOf(current.BalanceSheet);
     const Yen sales = SalesOf(current.IncomeStatement);
     comparison.Statements.push_back(
-        CompareStatement("貸借対照表", current.BalanceSheet, previous.BalanceSheet, assets, rule));
+        CompareStatement("貸借対照表", current.BalanceSheet, previous.BalanceSheet, assets, rule,
+                         true));
     comparison.Statements.push_back(CompareStatement("損益計算書", current.IncomeStatement,
                                                      previous.IncomeStatement, sales, rule));
     comparison.Statements.push_back(CompareStatement("製造原価報告書", current.Manufacturing,

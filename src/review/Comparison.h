@@ -18,11 +18,15 @@ struct ComparisonRule {
 };
 
 // One line of a statement beside the same line of the other year. A line the other year does
-// not have has no figure there.
+// not have has no figure there. A deduction of the balance sheet (accumulated depreciation, an
+// allowance, discounted bills, treasury stock) carries its balance, the file's figure with the
+// sign turned: a deduction that grew has grown, as the reader of either year's statement reads
+// it, and 増減 is always 当期 − 前期 of the figures shown.
 struct ComparedLine {
     int Depth = 0;
     std::string Label;
     bool Group = false;
+    bool Deduction = false;
     std::optional<Yen> Current;
     std::optional<Yen> Previous;
     bool Flagged = false;
@@ -58,6 +62,8 @@ struct Comparison {
     };
     // The lines worth a question, in the order of the statements.
     std::vector<FlaggedLine> Flagged() const;
+    // Whether a line shows a deduction as its balance.
+    bool HasDeductions() const;
 };
 
 // The balance sheet, the income statement and the cost of manufacturing of two intermediate

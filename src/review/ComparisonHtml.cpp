@@ -63,7 +63,8 @@ std::string RenderComparisonHtml(const Comparison& comparison) {
                        "<br>前期 " + EscapeXmlText(comparison.PreviousYear) + "</p>\n</header>\n";
     const std::vector<Comparison::FlaggedLine> flagged = comparison.Flagged();
     html += "<section class=\"flagged\">\n<h2>確認したい増減 " + std::to_string(flagged.size()) +
-            "件</h2>\n<p class=\"rule\">" + EscapeXmlText(RuleText(comparison.Rule)) + "</p>\n";
+            "件</h2>\n<p class=\"rule\">" + EscapeXmlText(RuleText(comparison.Rule)) +
+            (comparison.HasDeductions() ? "<br>" + EscapeXmlText(kDeductionsText) : "") + "</p>\n";
     if (flagged.empty()) {
         html += "<p class=\"empty\">（該当なし）</p>\n";
     } else {

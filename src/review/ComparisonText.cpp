@@ -83,6 +83,9 @@ std::string RenderComparisonText(const Comparison& comparison, int columns) {
     const std::vector<Comparison::FlaggedLine> flagged = comparison.Flagged();
     text.Heading("確認したい増減 " + std::to_string(flagged.size()) + "件");
     text.Raw(RuleText(comparison.Rule));
+    if (comparison.HasDeductions()) {
+        text.Raw(kDeductionsText);
+    }
     if (flagged.empty()) {
         text.Raw("（該当なし）");
     } else {
@@ -112,6 +115,9 @@ std::string RenderComparisonText(const Comparison& comparison, int columns) {
     }
     return text.Take();
 }
+
+const char* const kDeductionsText =
+    "減価償却累計額・貸倒引当金・割引手形・裏書手形・自己株式は、差し引く残高で示す";
 
 std::string RuleText(const ComparisonRule& rule) {
     char text[256];

@@ -17,4 +17,8 @@ std::string RenderComparisonHtml(const Comparison& comparison);
 // words.
 std::string RuleText(const ComparisonRule& rule);
 
+// Said under the rule when a statement has deductions: they are shown as the balances they
+// deduct, which the file writes with the opposite sign.
+extern const char* const kDeductionsText;
+
 } // namespace zr::review

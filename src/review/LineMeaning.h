@@ -20,6 +20,11 @@ bool IsSubtotalCaption(std::string_view label);
 // (costGroup) the closing inventories.
 bool ReducesItsGroup(std::string_view label, bool costGroup);
 
+// A balance-sheet item that the writer writes negative because it is deducted from its group:
+// discounted and endorsed bills, allowances for doubtful accounts, accumulated depreciation,
+// treasury stock. Its balance, as the books and the reader know it, is the figure's opposite.
+bool IsDeduction(std::string_view label);
+
 bool IsOpeningInventory(std::string_view label);
 bool IsClosingInventory(std::string_view label);
 // The goods a closing inventory counts: "期末製品棚卸高" → "製品".

@@ -68,6 +68,20 @@ TEST_F(CompareCommand, SetsADataSetBesideItsPreviousYearForScripts) {
     }
     EXPECT_EQ(comparison.at("flagged").size(), flagged);
     EXPECT_GT(flagged, 0u) << "the sample's year has moves worth a question";
+    // A year's depreciation adds to its accumulated depreciation, which the file writes
+    // negative: the balance grew, and the JSON says so as the terminal does.
+    std::size_t depreciation = 0;
+    for (const json& line : comparison.at("statements").at(0).at("lines")) {
+        const std::string label = line.at("label");
+        if (label.ends_with("減価償却累計額")) {
+            ++depreciation;
+            EXPECT_TRUE(line.at("deduction").get<bool>()) << line.dump();
+            EXPECT_GT(line.at("current").get<long long>(), 0) << line.dump();
+            EXPECT_GT(line.at("change").get<long long>(), 0) << line.dump();
+            EXPECT_EQ(line.at("move"), "増加") << line.dump();
+        }
+    }
+    EXPECT_GE(depreciation, 3u);
 
     // A file beside itself: the same shape, nothing to ask.
     ASSERT_EQ(ExportAs("0001", "0001.xml").exitCode, 0);

@@ -161,5 +161,74 @@ TEST(Comparison, TextListsTheFlaggedLinesFirstAndAlignsItsColumns) {
     }
 }
 
+// The deductions of the balance sheet, which the file writes negative, read as the balances
+// they are: accumulated depreciation from 220 to 264.5 million has grown, an allowance that
+// fell has fallen, and the terminal and the page say the same. Items of the income statement
+// that reduce their group (returns) are written with their own sign and stay as they are.
+TEST(Comparison, ADeductionMovesAsItsBalanceDoes) {
+    const auto year = [](const char* depreciation, const char* treasury, const char* allowance,
+                         const char* returns) {
+        return FileWithData(
+            std::string("<BalanceSheet><Assets Label=\"資産の部\"><CurrentAssets Label=\"流動資産\" "
+                        "Amount=\"0\"><Item Label=\"貸倒引当金\">") +
+            allowance +
+            "</Item></CurrentAssets><NoncurrentAssets Label=\"固定資産\" Amount=\"0\">"
+            "<Item Label=\"機械装置減価償却累計額\">" +
+            depreciation +
+            "</Item></NoncurrentAssets></Assets><NetAssets Label=\"純資産の部\">"
+            "<Item Label=\"自己株式\">" +
+            treasury +
+            "</Item></NetAssets></BalanceSheet><IncomeStatement><NetSales Label=\"売上高\" "
+            "Amount=\"0\"><Item Label=\"売上値引戻り高\">" +
+            returns + "</Item></NetSales></IncomeStatement>");
+    };
+    const review::Comparison comparison = review::CompareFiles(
+        review::ParseIntermediateFile(year("-264500000", "-4000000", "-1500000", "900000")),
+        review::ParseIntermediateFile(year("-220000000", "-3000000", "-2000000", "700000")), {});
+    struct Case {
+        std::size_t statement, line;
+        const char* label;
+        bool deduction;
+        Yen current, previous, change;
+        const char* percent;
+        const char* move;
+    };
+    const Case cases[] = {
+        {0, 2, "貸倒引当金", true, 1500000, 2000000, -500000, "-25.0%", "減少"},
+        {0, 4, "機械装置減価償却累計額", true, 264500000, 220000000, 44500000, "+20.2%", "増加"},
+        {0, 6, "自己株式", true, 4000000, 3000000, 1000000, "+33.3%", "増加"},
+        {1, 1, "売上値引戻り高", false, 900000, 700000, 200000, "+28.6%", "増加"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_LT(c.line, comparison.Statements[c.statement].Lines.size());
+        const ComparedLine& line = comparison.Statements[c.statement].Lines[c.line];
+        EXPECT_EQ(line.Label, c.label);
+        EXPECT_EQ(line.Deduction, c.deduction);
+        EXPECT_EQ(line.Current, c.current);
+        EXPECT_EQ(line.Previous, c.previous);
+        EXPECT_EQ(line.Change(), c.change);
+        EXPECT_EQ(review::FormatPercent(line.ChangePercent()), c.percent);
+        EXPECT_EQ(review::MoveWord(line), c.move);
+    }
+
+    const std::string text = review::RenderComparisonText(comparison, 100);
+    EXPECT_NE(text.find("機械装置減価償却累計額（増加）"), std::string::npos) << text;
+    EXPECT_NE(text.find("264,500,000  220,000,000  44,500,000"), std::string::npos) << text;
+    EXPECT_NE(text.find(review::kDeductionsText), std::string::npos);
+    const std::string html = review::RenderComparisonHtml(comparison);
+    EXPECT_NE(html.find("機械装置減価償却累計額<span class=\"flag\" style=\"color:#a60;font-weight:"
+                        "bold\">【増加】"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<td class=\"amount\">264,500,000</td><td class=\"amount\">220,000,000"
+                        "</td><td class=\"amount\">44,500,000</td>"),
+              std::string::npos);
+    EXPECT_NE(html.find(review::kDeductionsText), std::string::npos);
+    // Without deductions nothing is said about them.
+    EXPECT_EQ(review::RenderComparisonText(CompareFixture(), 100).find(review::kDeductionsText),
+              std::string::npos);
+}
+
 } // namespace
 } // namespace zr::test
