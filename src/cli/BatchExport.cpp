@@ -14,6 +14,7 @@
 #include "platform/StopRequest.h"
 #include "platform/Translation.h"
 #include "platform/UiPort.h"
+#include "review/BooksComparison.h"
 #include "review/IntermediateFile.h"
 
 #include <algorithm>
@@ -121,17 +122,6 @@ std::string CutAt(const std::string& text, std::size_t limit) {
     return text.substr(0, end);
 }
 
-// Why the selection leaves entry out: its kind, else its data version.
-std::string NotOfferedReason(const TDataSentakuRec& entry, TDataSentakuJyoken offered,
-                             const std::string& requiredVersion) {
-    offered.DataVerMajor.clear();
-    if (!MatchesJyoken(entry, offered)) {
-        return Tr("not the books of a corporation or a medical corporation");
-    }
-    return Tr("data version {1}; the export takes version {2} and the later ones of its series",
-              {entry.VER_TEXT, requiredVersion});
-}
-
 // Total assets, net income and the failed checks of the file just written.
 void ReadBack(BatchRow& row) {
     try {
@@ -221,9 +211,10 @@ private:
 
 class BatchRun {
 public:
-    BatchRun(ExportSession& session, const fs::path& outDir, const ExportChoices& choices)
+    BatchRun(ExportSession& session, const fs::path& outDir, const ExportChoices& choices,
+             bool previousYear)
         : session_(session), context_(session.Dm().Context()), shared_(session.Dm()),
-          outDir_(outDir), choices_(choices),
+          outDir_(outDir), choices_(choices), previousYear_(previousYear),
           requiredVersion_(THojinZeiDataExport(0, {}, context_.AppInfo).RequiredVersion),
           heldDataWait_(HeldDataWait(context_)) {}
 
@@ -401,6 +392,8 @@ private:
         row.Company = entry.SHOUGOU.empty() ? entry.ENTTEXT : entry.SHOUGOU;
         row.YearFrom = entry.KISHU;
         row.YearTo = entry.KIMATU;
+        row.DataType = entry.DATATYPE;
+        row.Gassan = entry.GASSAN;
         std::string name = BatchFileName(row.Code, row.Company);
         if (!names_.insert(name).second) {
             // Two entries of one code and name: the list's number tells them apart.
@@ -454,9 +447,22 @@ private:
         exportObject.RemembersExportFile = false;
         exportObject.ExportFile = row.File.string();
         recorder.Take({});
+        // Last year's figures come from the books while the data set is still open.
+        const auto readPreviousYear = [&] {
+            try {
+                row.PreviousYear = review::ReadBooksYears(lane.session.Statements().Context(),
+                                                          lane.session.AccInf(),
+                                                          exportObject.Conditions)
+                                       .Previous;
+            } catch (const std::exception& error) {
+                row.PreviousYearNote = OneLine(error.what());
+            }
+        };
         try {
-            switch (
-                ExportDataSet(lane.session, lane.shared, entry.LocalPath, choices_, exportObject)) {
+            switch (ExportDataSet(lane.session, lane.shared, entry.LocalPath, choices_,
+                                  exportObject,
+                                  previousYear_ ? std::function<void()>(readPreviousYear)
+                                                : std::function<void()>())) {
             case RunOutcome::Written:
                 row.Outcome = BatchOutcome::Written;
                 ReadBack(row);
@@ -498,6 +504,7 @@ private:
     TSharedDataUse shared_;
     fs::path outDir_;
     ExportChoices choices_;
+    bool previousYear_ = false;
     std::string requiredVersion_;
     int heldDataWait_ = 0;
     std::set<std::string> names_;
@@ -512,6 +519,16 @@ private:
 
 } // namespace
 
+std::string NotOfferedReason(const TDataSentakuRec& entry, TDataSentakuJyoken offered,
+                             const std::string& requiredVersion) {
+    offered.DataVerMajor.clear();
+    if (!MatchesJyoken(entry, offered)) {
+        return Tr("not the books of a corporation or a medical corporation");
+    }
+    return Tr("data version {1}; the export takes version {2} and the later ones of its series",
+              {entry.VER_TEXT, requiredVersion});
+}
+
 std::string BatchFileName(const std::string& code, const std::string& company) {
     std::string name = code + "_" + CutAt(company, kCompanyNameBytes);
     std::replace_if(
@@ -521,8 +538,9 @@ std::string BatchFileName(const std::string& code, const std::string& company) {
 }
 
 std::vector<BatchRow> ExportAll(ExportSession& session, const fs::path& outDir,
-                                const ExportChoices& choices, int jobs, std::ostream& progress) {
-    return BatchRun(session, outDir, choices).Run(jobs, progress);
+                                const ExportChoices& choices, int jobs, std::ostream& progress,
+                                bool previousYear) {
+    return BatchRun(session, outDir, choices, previousYear).Run(jobs, progress);
 }
 
 const char* OutcomeWord(BatchOutcome outcome) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "cli/DataSetExport.h"
+#include "data/selection/DataSentakuJyoken.h"
+#include "data/selection/DataSentakuRec.h"
 #include "platform/Date.h"
+#include "review/IntermediateFile.h"
 #include "review/StatementChecks.h"
 
 #include <filesystem>
@@ -34,6 +37,13 @@ struct BatchRow {
     std::optional<review::Yen> NetIncome;
     // The checks of the written file; the file is kept whatever they say.
     std::vector<review::CheckResult> Checks;
+    // The data list's DATATYPE and GASSAN: what kind of books the client keeps.
+    std::int32_t DataType = 0;
+    std::uint8_t Gassan = 0;
+    // Asked for: last year's statements from the books for the conditions of the file written,
+    // or why they could not be read.
+    std::optional<review::IntermediateFile> PreviousYear;
+    std::string PreviousYearNote;
 };
 
 // "written", "not offered", "refused", "stopped", "failed", "in use elsewhere": the JSON's words,
@@ -46,6 +56,10 @@ const char* OutcomeWord(BatchOutcome outcome);
 // and the name is cut (on a character boundary) to keep it well under the file system's limit.
 std::string BatchFileName(const std::string& code, const std::string& company);
 
+// Why the selection leaves entry out: its kind, else its data version.
+std::string NotOfferedReason(const TDataSentakuRec& entry, TDataSentakuJyoken offered,
+                             const std::string& requiredVersion);
+
 // Writes the intermediate file of every data set the export's selection offers in the data
 // list of the session's installation into outDir (which must exist) with the one logged-on
 // session; a data set that fails does not stop the others. With jobs above 1 that many data
@@ -57,9 +71,12 @@ std::string BatchFileName(const std::string& code, const std::string& company);
 // work each data set is held in the data list while it is exported (DataLockHold), so that
 // runs on other workstations never export it at the same time: one held elsewhere is put
 // back behind the others once, then waited for (the SERVER section's DATALOCKWAIT) and, still
-// held, reported InUse. Throws EExportSetupError when the data list cannot be read.
+// held, reported InUse. With previousYear each written data set's previous year is read from
+// its books while it is open, for the conditions of its file. Throws EExportSetupError when
+// the data list cannot be read.
 std::vector<BatchRow> ExportAll(ExportSession& session, const std::filesystem::path& outDir,
-                                const ExportChoices& choices, int jobs, std::ostream& progress);
+                                const ExportChoices& choices, int jobs, std::ostream& progress,
+                                bool previousYear = false);
 
 // Whether every data set offered was written.
 bool AllWritten(const std::vector<BatchRow>& rows);

@@ -24,4 +24,7 @@ void AddShowCommands(CLI::App& app, int& exitCode);
 
 // compare: a data set's statements beside its own previous year.
 void AddCompareCommands(CLI::App& app, int& exitCode);
+
+// report: the office's year end on one page, from a folder of intermediate files.
+void AddReportCommands(CLI::App& app, int& exitCode);
 } // namespace zr::cli

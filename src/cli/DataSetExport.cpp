@@ -141,7 +141,8 @@ DataSetInUse::~DataSetInUse() = default;
 
 RunOutcome ExportDataSet(ExportSession& session, TSharedDataUse& shared,
                          const std::string& dataPath, const ExportChoices& choices,
-                         THojinZeiDataExport& exportObject) {
+                         THojinZeiDataExport& exportObject,
+                         const std::function<void()>& whileOpen) {
     const DataSetInUse inUse(session, shared, dataPath, exportObject.RequiredVersion);
     const TACCINF& info = session.AccInf();
     CopyDataSetValues(info, dataPath, exportObject);
@@ -153,6 +154,9 @@ RunOutcome ExportDataSet(ExportSession& session, TSharedDataUse& shared,
     const CorpTaxRunResult result = RunCorpTaxExport(session, exportObject, Ui());
     if (result.Failure) {
         std::rethrow_exception(result.Failure);
+    }
+    if (result.Outcome == RunOutcome::Written && whileOpen) {
+        whileOpen();
     }
     return result.Outcome;
 }

@@ -100,9 +100,11 @@ private:
 // run's outcome; a failure to read the equity statement's accounts (shown already) is Failed.
 // Throws EDataSetRefused when the data page
 // turns the data set down, EExportSetupError when it could not be received; other errors pass
-// on.
+// on. whileOpen, when given, is called after the file was written, with the data set still
+// open.
 RunOutcome ExportDataSet(ExportSession& session, TSharedDataUse& shared,
                          const std::string& dataPath, const ExportChoices& choices,
-                         THojinZeiDataExport& exportObject);
+                         THojinZeiDataExport& exportObject,
+                         const std::function<void()>& whileOpen = {});
 
 } // namespace zr::cli

@@ -3,6 +3,8 @@
 #include "cli/CommandSetup.h"
 #include "cli/Commands.h"
 #include "cli/DataSetExport.h"
+#include "cli/OfficeReport.h"
+#include "cli/OfficeReportFiles.h"
 #include "cli/Terminal.h"
 #include "cli/WorkFolder.h"
 #include "corptax/ExportSession.h"
@@ -45,6 +47,7 @@ struct ExportArgs {
     bool all = false;
     std::string outDir;
     bool json = false;
+    bool report = false;
     // Data sets of --all exported side by side (default: one per processor).
     std::optional<int> jobs;
 };
@@ -151,6 +154,44 @@ int Export(ExportArgs& args, AppContext& context) {
     return ExitCode(outcome);
 }
 
+// The run's outcomes as the office's report in the output folder; false when it was not
+// written whole (said on standard error).
+bool WriteBatchReport(std::vector<BatchRow> rows, const fs::path& outDir,
+                      const AppContext& context) {
+    std::vector<ReportEntry> entries;
+    for (BatchRow& row : rows) {
+        ReportEntry& entry = entries.emplace_back();
+        entry.Code = row.Code;
+        entry.Company = row.Company;
+        entry.Year = row.YearFrom.FormatSlashed() + "-" + row.YearTo.FormatSlashed();
+        entry.Kind = KindOf(row.DataType, row.Gassan);
+        entry.Result = ResultOf(row.Outcome);
+        entry.Reason = row.Reason;
+        if (row.Outcome == BatchOutcome::Written) {
+            entry.File = row.File;
+        }
+        entry.PreviousYear = std::move(row.PreviousYear);
+        entry.PreviousYearNote = row.PreviousYearNote;
+    }
+    OfficeReport report = BuildOfficeReport(std::move(entries), review::ComparisonRule());
+    report.Folder = outDir.string();
+    try {
+        const int refused = WriteOfficeReport(report, outDir, context);
+        for (const ReportRow& row : report.Rows) {
+            if (!row.PageRefusal.empty()) {
+                std::cerr << Tr("export: the report's page of {1} was not written: {2}",
+                                {Printable(row.Entry.Code), Printable(row.PageRefusal)})
+                          << '\n';
+            }
+        }
+        std::cout << Tr("Report written: {1}", {(outDir / "index.html").string()}) << '\n';
+        return refused == 0;
+    } catch (const std::exception& error) {
+        std::cerr << Tr("export: the report was not written: {1}", {error.what()}) << '\n';
+        return false;
+    }
+}
+
 // Every data set the selection offers, into a folder; made when missing.
 int ExportAllDataSets(ExportArgs& args, AppContext& context) {
     const fs::path outDir = fs::absolute(args.outDir);
@@ -163,14 +204,17 @@ int ExportAllDataSets(ExportArgs& args, AppContext& context) {
     ExportSession session(context);
     LogOnForExport(session, *args.dataSet.opCode, password.Text());
     password = SecretText();
-    const std::vector<BatchRow> rows = ExportAll(session, outDir, args.dataSet.choices,
-                                                 args.jobs.value_or(DefaultJobs()), std::cerr);
+    std::vector<BatchRow> rows = ExportAll(session, outDir, args.dataSet.choices,
+                                           args.jobs.value_or(DefaultJobs()), std::cerr,
+                                           args.report);
     if (args.json) {
         PrintBatchJson(rows, std::cout);
     } else {
         PrintBatchTable(rows, TerminalColumns(), std::cout);
     }
-    return AllWritten(rows) ? kExitWritten : kExitStopped;
+    const bool allWritten = AllWritten(rows);
+    const bool reported = !args.report || WriteBatchReport(std::move(rows), outDir, context);
+    return allWritten && reported ? kExitWritten : kExitStopped;
 }
 
 int RunExportCommand(ExportArgs& args) {
@@ -185,6 +229,9 @@ int RunExportCommand(ExportArgs& args) {
     }
     if (args.json && !args.all) {
         return Fail(Tr("--json goes with --all"));
+    }
+    if (args.report && !args.all) {
+        return Fail(Tr("--report goes with --all"));
     }
     if (args.jobs && !args.all) {
         return Fail("--jobs goes with --all");
@@ -226,6 +273,10 @@ void AddExportCommands(CLI::App& app, int& exitCode) {
                         "replaced only by a completely written new one)"))
         ->type_name(Tr("FOLDER"));
     command->add_flag("--json", args->json, Tr("With --all: the results as JSON, not as a table"));
+    command->add_flag("--report", args->report,
+                      Tr("With --all: also the office's report in the folder (index.html and "
+                         "pages/CODE.html, as the command report writes it), with the run's "
+                         "results and each data set beside its previous year from its books"));
     command
         ->add_option("--jobs", args->jobs,
                      Tr("With --all: data sets exported side by side (default: the number of "

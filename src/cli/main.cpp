@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     zr::cli::AddListCommands(app, exitCode);
     zr::cli::AddShowCommands(app, exitCode);
     zr::cli::AddCompareCommands(app, exitCode);
+    zr::cli::AddReportCommands(app, exitCode);
     zr::cli::SpeakRunLanguage(app);
 
     try {

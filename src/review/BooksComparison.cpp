@@ -50,15 +50,20 @@ IntermediateFile StatementsAsFile(const StatementBlocks& blocks, const std::stri
     return year;
 }
 
-Comparison CompareWithPreviousYear(const StatementContext& statements, const TACCINF& info,
-                                   const RunConditions& conditions, const ComparisonRule& rule) {
+BooksYears ReadBooksYears(const StatementContext& statements, const TACCINF& info,
+                          const RunConditions& conditions) {
     const StatementsBesidePreviousYear years =
         MakeStatementsBesidePreviousYear(statements, info.DATATYPE, conditions);
-    return CompareFiles(StatementsAsFile(years.Current, info.SHOUGOU, info.KISHU,
-                                         CoveredUntil(conditions, info.KISHU, info.KIMATU)),
-                        StatementsAsFile(years.Previous, info.SHOUGOU, info.PrevKISHU,
-                                         CoveredUntil(conditions, info.PrevKISHU, info.PrevKIMATU)),
-                        rule);
+    return {StatementsAsFile(years.Current, info.SHOUGOU, info.KISHU,
+                             CoveredUntil(conditions, info.KISHU, info.KIMATU)),
+            StatementsAsFile(years.Previous, info.SHOUGOU, info.PrevKISHU,
+                             CoveredUntil(conditions, info.PrevKISHU, info.PrevKIMATU))};
+}
+
+Comparison CompareWithPreviousYear(const StatementContext& statements, const TACCINF& info,
+                                   const RunConditions& conditions, const ComparisonRule& rule) {
+    const BooksYears years = ReadBooksYears(statements, info, conditions);
+    return CompareFiles(years.Current, years.Previous, rule);
 }
 
 } // namespace zr::review

@@ -4,9 +4,8 @@
 #include "review/StatementView.h"
 
 namespace zr::review {
-namespace {
 
-constexpr const char* kComparisonStyle = R"(
+const char* const kComparisonStyle = R"(
 body { max-width: 72em; }
 td.amount, th.amount { width: 8.5em; }
 td.percent, th.percent { text-align: right; white-space: nowrap; width: 5.5em;
@@ -16,6 +15,8 @@ tr.flagged td { background: #fff4dc; -webkit-print-color-adjust: exact; print-co
 .flag { color: #a60; font-weight: bold; font-size: .85em; margin-left: .6em; white-space: nowrap; }
 .rule { color: #444; font-size: .9em; }
 )";
+
+namespace {
 
 // A percent cell says its alignment in the markup too: the wizard's window draws the page with
 // a subset of CSS that leaves the class's alignment of these cells out.
@@ -56,15 +57,13 @@ std::string FlagMark(const ComparedLine& line) {
 
 } // namespace
 
-std::string RenderComparisonHtml(const Comparison& comparison) {
-    std::string html = HtmlPageStart(comparison.Company + "  前期比較", kComparisonStyle) +
-                       "<header>\n<h1>" + EscapeXmlText(comparison.Company) +
-                       "</h1>\n<p class=\"year\">当期 " + EscapeXmlText(comparison.CurrentYear) +
-                       "<br>前期 " + EscapeXmlText(comparison.PreviousYear) + "</p>\n</header>\n";
+std::string ComparisonSectionsHtml(const Comparison& comparison) {
     const std::vector<Comparison::FlaggedLine> flagged = comparison.Flagged();
-    html += "<section class=\"flagged\">\n<h2>確認したい増減 " + std::to_string(flagged.size()) +
-            "件</h2>\n<p class=\"rule\">" + EscapeXmlText(RuleText(comparison.Rule)) +
-            (comparison.HasDeductions() ? "<br>" + EscapeXmlText(kDeductionsText) : "") + "</p>\n";
+    std::string html = "<section class=\"flagged\">\n<h2>確認したい増減 " +
+                       std::to_string(flagged.size()) + "件</h2>\n<p class=\"rule\">" +
+                       EscapeXmlText(RuleText(comparison.Rule)) +
+                       (comparison.HasDeductions() ? "<br>" + EscapeXmlText(kDeductionsText) : "") +
+                       "</p>\n";
     if (flagged.empty()) {
         html += "<p class=\"empty\">（該当なし）</p>\n";
     } else {
@@ -96,8 +95,15 @@ std::string RenderComparisonHtml(const Comparison& comparison) {
         }
         html += "</table>\n</section>\n";
     }
-    html += "</body>\n</html>\n";
     return html;
+}
+
+std::string RenderComparisonHtml(const Comparison& comparison) {
+    return HtmlPageStart(comparison.Company + "  前期比較", kComparisonStyle) + "<header>\n<h1>" +
+           EscapeXmlText(comparison.Company) + "</h1>\n<p class=\"year\">当期 " +
+           EscapeXmlText(comparison.CurrentYear) + "<br>前期 " +
+           EscapeXmlText(comparison.PreviousYear) + "</p>\n</header>\n" +
+           ComparisonSectionsHtml(comparison) + "</body>\n</html>\n";
 }
 
 } // namespace zr::review

@@ -13,6 +13,11 @@ std::string RenderComparisonText(const Comparison& comparison, int columns);
 // The same as one self-contained HTML page, as the review page is made.
 std::string RenderComparisonHtml(const Comparison& comparison);
 
+// The comparison as the sections of a review page: the lines worth a question, then each
+// statement; and the rules it adds to the pages' common style.
+std::string ComparisonSectionsHtml(const Comparison& comparison);
+extern const char* const kComparisonStyle;
+
 // "増減率 ±20% 以上、かつ 総資産・売上高の 1% 以上の増減と、片方の年にだけある行": the rule in
 // words.
 std::string RuleText(const ComparisonRule& rule);

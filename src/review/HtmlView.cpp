@@ -133,9 +133,23 @@ std::string DepthClass(int depth) {
     return depth <= 0 ? std::string() : " class=\"d" + std::to_string(std::min(depth, 9)) + "\"";
 }
 
-std::string HtmlPageStart(const std::string& title, std::string_view extraStyle) {
-    return std::string(kReviewPageOpening) + "<title>" + EscapeXmlText(title) +
-           "</title>\n<style>" + kStyle + std::string(extraStyle) + "</style>\n</head>\n<body>\n";
+std::string HtmlPageStart(const std::string& title, std::string_view extraStyle,
+                          std::string_view extraHead) {
+    return std::string(kReviewPageOpening) + std::string(extraHead) + "<title>" +
+           EscapeXmlText(title) + "</title>\n<style>" + kStyle + std::string(extraStyle) +
+           "</style>\n</head>\n<body>\n";
+}
+
+std::string SectionHtml(const ViewSection& section) {
+    std::string html;
+    Section(section, html);
+    return html;
+}
+
+std::string ChecksHtml(const std::vector<CheckResult>& checks) {
+    std::string html;
+    Checks(checks, html);
+    return html;
 }
 
 std::string RenderHtml(const IntermediateFile& file, const std::vector<CheckResult>& checks) {

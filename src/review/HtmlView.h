@@ -2,6 +2,7 @@
 
 #include "review/IntermediateFile.h"
 #include "review/StatementChecks.h"
+#include "review/StatementView.h"
 
 #include <string>
 #include <string_view>
@@ -15,8 +16,16 @@ namespace zr::review {
 std::string RenderHtml(const IntermediateFile& file, const std::vector<CheckResult>& checks);
 
 // A review page's beginning up to its open body: the mark that lets a later run replace it,
-// the title, the pages' common style and the rules a page adds to it.
-std::string HtmlPageStart(const std::string& title, std::string_view extraStyle = {});
+// the title, the pages' common style and the rules a page adds to it, and what else a page
+// puts in its head (extraHead, as it stands).
+std::string HtmlPageStart(const std::string& title, std::string_view extraStyle = {},
+                          std::string_view extraHead = {});
+
+// One statement or block of the file as a section of a review page.
+std::string SectionHtml(const ViewSection& section);
+
+// The checks as a section of a review page, grouped by the part they judge.
+std::string ChecksHtml(const std::vector<CheckResult>& checks);
 
 // The class attribute that indents a caption of that depth on a review page (" class=\"d2\""),
 // empty at the top level.
