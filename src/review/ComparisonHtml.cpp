@@ -60,7 +60,14 @@ std::string RenderComparisonHtml(const Comparison& comparison) {
     std::string html = HtmlPageStart(comparison.Company + "  前期比較", kComparisonStyle) +
                        "<header>\n<h1>" + EscapeXmlText(comparison.Company) +
                        "</h1>\n<p class=\"year\">当期 " + EscapeXmlText(comparison.CurrentYear) +
-                       "<br>前期 " + EscapeXmlText(comparison.PreviousYear) + "</p>\n</header>\n";
+                       "　" + EscapeXmlText(comparison.Company) + "<br>前期 " +
+                       EscapeXmlText(comparison.PreviousYear) + "　" +
+                       EscapeXmlText(comparison.PreviousCompany) + "</p>\n";
+    for (const ComparisonWarning warning : comparison.Warnings) {
+        html += "<p class=\"warning\" style=\"color:#a00;font-weight:bold\">注意: " +
+                EscapeXmlText(WarningText(warning)) + "</p>\n";
+    }
+    html += "</header>\n";
     const std::vector<Comparison::FlaggedLine> flagged = comparison.Flagged();
     html += "<section class=\"flagged\">\n<h2>確認したい増減 " + std::to_string(flagged.size()) +
             "件</h2>\n<p class=\"rule\">" + EscapeXmlText(RuleText(comparison.Rule)) +
