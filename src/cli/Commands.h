@@ -6,6 +6,11 @@ class App;
 
 namespace zr::cli {
 
+// Every command's exit status when its command line is one it cannot work with (an unknown
+// option, a value out of range, options that exclude each other, one that is missing), whether
+// CLI11 or the command finds it: nothing has been read or written then.
+inline constexpr int kExitBadUsage = 2;
+
 // Each command group adds its subcommands to the application; a subcommand's callback stores
 // the process exit code in exitCode. Declare one Add...Commands per group here and call it
 // from main.

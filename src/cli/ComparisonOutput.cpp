@@ -63,9 +63,15 @@ std::string ComparisonJson(const review::Comparison& comparison) {
                               {"material_base", statement.MaterialBase},
                               {"lines", std::move(lines)}});
     }
+    json warnings = json::array();
+    for (const review::ComparisonWarning warning : comparison.Warnings) {
+        warnings.push_back(review::WarningName(warning));
+    }
     const json document = {{"company", comparison.Company},
+                           {"previous_company", comparison.PreviousCompany},
                            {"current_year", comparison.CurrentYear},
                            {"previous_year", comparison.PreviousYear},
+                           {"warnings", std::move(warnings)},
                            {"rule",
                             {{"change_percent", comparison.Rule.ChangePercent},
                              {"material_percent", comparison.Rule.MaterialPercent}}},

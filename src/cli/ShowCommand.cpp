@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -37,6 +38,7 @@ struct ShowArgs {
     std::string appData;
     review::ComparisonRule rule;
     bool json = false;
+    bool anyCompany = false;
 };
 
 // The page goes where the export's file may go, never over a file it shows.
@@ -93,15 +95,59 @@ CheckedFile ReadChecked(const std::string& path) {
     return checked;
 }
 
-// This year's file beside last year's: each file's checks, then the comparison.
+// One file named twice, or two files of the same bytes (both have been read as intermediate
+// files, so neither is large).
+bool SameFile(const std::string& first, const std::string& second) {
+    std::error_code error;
+    if (fs::equivalent(first, second, error)) {
+        return true;
+    }
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    return bytes(first) == bytes(second);
+}
+
+std::string WarningMessage(review::ComparisonWarning warning) {
+    switch (warning) {
+    case review::ComparisonWarning::OtherCompany:
+        return Tr("the files are of two companies");
+    case review::ComparisonWarning::PreviousNotBefore:
+        return Tr("the previous file's year does not end before this one's starts");
+    case review::ComparisonWarning::SameFile:
+        return Tr("the two files are the same");
+    }
+    return {};
+}
+
+// This year's file beside last year's: each file's checks, then the comparison. Files of two
+// companies are set side by side only when asked.
 int ShowAgainst(const ShowArgs& args, const CheckedFile& current) {
     const CheckedFile previous = ReadChecked(args.against);
     if (!previous.file) {
         return previous.status;
     }
+    if (current.file->Company != previous.file->Company && !args.anyCompany) {
+        std::cerr << Printable(Tr("show: {1} is a file of {2}, {3} of {4}; --any-company sets "
+                                  "files of two companies side by side",
+                                  {args.file, current.file->Company, args.against,
+                                   previous.file->Company}),
+                               true)
+                  << '\n';
+        return kExitBadUsage;
+    }
     const int columns = TerminalColumns();
-    const review::Comparison comparison =
-        review::CompareFiles(*current.file, *previous.file, args.rule);
+    review::Comparison comparison = review::CompareFiles(*current.file, *previous.file, args.rule);
+    if (SameFile(args.file, args.against)) {
+        comparison.Warnings.push_back(review::ComparisonWarning::SameFile);
+    }
+    // The text says them itself; beside JSON or a page they go where the checks go.
+    if (args.json || !args.html.empty()) {
+        for (const review::ComparisonWarning warning : comparison.Warnings) {
+            std::cerr << Tr("show: warning: {1}", {WarningMessage(warning)}) << '\n';
+        }
+    }
     std::string checks;
     for (const auto& [path, checked] :
          {std::pair{&args.file, &current}, {&args.against, &previous}}) {
@@ -181,6 +227,9 @@ void AddShowCommands(CLI::App& app, int& exitCode) {
                         "first; both files are checked"))
         ->type_name(Tr("FILE"));
     AddComparisonRuleOptions(*command, args->rule);
+    command->add_flag("--any-company", args->anyCompany,
+                      Tr("With --against: set the files beside each other even when they are "
+                         "of two companies"));
     command->add_flag("--json", args->json,
                       Tr("With --against: the comparison as JSON for scripts, in place of the "
                          "statements (the checks on standard error)"));

@@ -15,14 +15,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// A command line the commands cannot work with is the caller's to change, as their own bad
-// input is (CLI11's own codes would tell scripts nothing).
-constexpr int kExitBadUsage = 2;
-
-} // namespace
-
 int main(int argc, char** argv) {
     // Before the database engine starts its threads, which would otherwise take the signals.
     zr::TerminationSignals::Block();
@@ -62,7 +54,7 @@ int main(int argc, char** argv) {
         app.parse(words);
     } catch (const CLI::ParseError& error) {
         // Help and version requests are successes.
-        return app.exit(error) == 0 ? 0 : kExitBadUsage;
+        return app.exit(error) == 0 ? 0 : zr::cli::kExitBadUsage;
     }
     if (signals.Received() != 0 && zr::StopRequested()) {
         const int status = zr::TerminationSignals::ExitStatus(signals.Received());

@@ -182,9 +182,18 @@ Comparison CompareFiles(const IntermediateFile& current, const IntermediateFile&
                         const ComparisonRule& rule) {
     Comparison comparison;
     comparison.Company = current.Company;
+    comparison.PreviousCompany = previous.Company;
     comparison.CurrentYear = FiscalYearText(current);
     comparison.PreviousYear = FiscalYearText(previous);
     comparison.Rule = rule;
+    if (current.Company != previous.Company) {
+        comparison.Warnings.push_back(ComparisonWarning::OtherCompany);
+    }
+    // yyyymmdd compares as the days do.
+    const bool sameYear = current.YearFrom == previous.YearFrom && current.YearTo == previous.YearTo;
+    if (!sameYear && previous.YearTo > current.YearFrom) {
+        comparison.Warnings.push_back(ComparisonWarning::PreviousNotBefore);
+    }
     const Yen assets = TotalAssetsOf(current.BalanceSheet);
     const Yen sales = SalesOf(current.IncomeStatement);
     comparison.Statements.push_back(
@@ -204,6 +213,30 @@ std::string FormatPercent(std::optional<double> percent) {
     char text[32];
     std::snprintf(text, sizeof text, "%+.1f%%", *percent);
     return text;
+}
+
+std::string WarningText(ComparisonWarning warning) {
+    switch (warning) {
+    case ComparisonWarning::OtherCompany:
+        return "当期と前期のファイルは別の会社のものです";
+    case ComparisonWarning::PreviousNotBefore:
+        return "前期のファイルの事業年度が、当期の事業年度の開始日より前に終わっていません";
+    case ComparisonWarning::SameFile:
+        return "当期と前期に同じファイルを比べています";
+    }
+    return {};
+}
+
+std::string WarningName(ComparisonWarning warning) {
+    switch (warning) {
+    case ComparisonWarning::OtherCompany:
+        return "other_company";
+    case ComparisonWarning::PreviousNotBefore:
+        return "previous_not_before";
+    case ComparisonWarning::SameFile:
+        return "same_file";
+    }
+    return {};
 }
 
 std::string MoveWord(const ComparedLine& line) {

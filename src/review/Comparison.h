@@ -47,12 +47,21 @@ struct ComparedStatement {
     Yen MaterialBase = 0; // what a move is measured against: total assets or sales
 };
 
+// What is odd about the two files set side by side; the comparison is still made.
+enum class ComparisonWarning {
+    OtherCompany,       // the files are of two companies (set side by side when asked)
+    PreviousNotBefore,  // last year's file ends after this year's starts, and is not this year
+    SameFile,           // the two are one file, or the same bytes
+};
+
 // The statements of two years side by side: what every view of a year-over-year review
 // renders.
 struct Comparison {
-    std::string Company;
-    std::string CurrentYear;  // "2024年04月01日 ～ 2025年03月31日"
-    std::string PreviousYear; // the same of the year compared with
+    std::string Company;         // this year's
+    std::string PreviousCompany; // the company of the year compared with
+    std::string CurrentYear;     // "2024年04月01日 ～ 2025年03月31日"
+    std::string PreviousYear;    // the same of the year compared with
+    std::vector<ComparisonWarning> Warnings;
     ComparisonRule Rule;
     std::vector<ComparedStatement> Statements;
 
@@ -67,12 +76,19 @@ struct Comparison {
 };
 
 // The balance sheet, the income statement and the cost of manufacturing of two intermediate
-// files, lines matched by statement, the groups above them and their caption.
+// files, lines matched by statement, the groups above them and their caption. Files of two
+// companies, and a previous file whose year ends after this one's starts (other than this very
+// year, as a first half beside its whole year has), are warned of.
 Comparison CompareFiles(const IntermediateFile& current, const IntermediateFile& previous,
                         const ComparisonRule& rule);
 
 // "+12.3%", "-4.0%"; "―" when there is no percent.
 std::string FormatPercent(std::optional<double> percent);
+
+// The warning as the comparison's views say it.
+std::string WarningText(ComparisonWarning warning);
+// Its stable name for scripts: "other_company", "previous_not_before", "same_file".
+std::string WarningName(ComparisonWarning warning);
 
 // 増加, 減少, 当期のみ, 前期のみ: which way a line moved.
 std::string MoveWord(const ComparedLine& line);

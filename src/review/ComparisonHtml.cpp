@@ -99,11 +99,17 @@ std::string ComparisonSectionsHtml(const Comparison& comparison) {
 }
 
 std::string RenderComparisonHtml(const Comparison& comparison) {
-    return HtmlPageStart(comparison.Company + "  前期比較", kComparisonStyle) + "<header>\n<h1>" +
-           EscapeXmlText(comparison.Company) + "</h1>\n<p class=\"year\">当期 " +
-           EscapeXmlText(comparison.CurrentYear) + "<br>前期 " +
-           EscapeXmlText(comparison.PreviousYear) + "</p>\n</header>\n" +
-           ComparisonSectionsHtml(comparison) + "</body>\n</html>\n";
+    std::string html = HtmlPageStart(comparison.Company + "  前期比較", kComparisonStyle) +
+                       "<header>\n<h1>" + EscapeXmlText(comparison.Company) +
+                       "</h1>\n<p class=\"year\">当期 " + EscapeXmlText(comparison.CurrentYear) +
+                       "　" + EscapeXmlText(comparison.Company) + "<br>前期 " +
+                       EscapeXmlText(comparison.PreviousYear) + "　" +
+                       EscapeXmlText(comparison.PreviousCompany) + "</p>\n";
+    for (const ComparisonWarning warning : comparison.Warnings) {
+        html += "<p class=\"warning\" style=\"color:#a00;font-weight:bold\">注意: " +
+                EscapeXmlText(WarningText(warning)) + "</p>\n";
+    }
+    return html + "</header>\n" + ComparisonSectionsHtml(comparison) + "</body>\n</html>\n";
 }
 
 } // namespace zr::review

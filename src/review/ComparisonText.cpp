@@ -78,8 +78,11 @@ std::string RenderComparisonText(const Comparison& comparison, int columns) {
     ComparisonTable table(comparison, columns);
     TextWriter& text = table.Writer();
     text.Raw(comparison.Company);
-    text.Raw("当期 " + comparison.CurrentYear);
-    text.Raw("前期 " + comparison.PreviousYear);
+    text.Raw("当期 " + comparison.CurrentYear + "  " + comparison.Company);
+    text.Raw("前期 " + comparison.PreviousYear + "  " + comparison.PreviousCompany);
+    for (const ComparisonWarning warning : comparison.Warnings) {
+        text.Raw("注意: " + WarningText(warning));
+    }
     const std::vector<Comparison::FlaggedLine> flagged = comparison.Flagged();
     text.Heading("確認したい増減 " + std::to_string(flagged.size()) + "件");
     text.Raw(RuleText(comparison.Rule));

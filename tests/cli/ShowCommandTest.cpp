@@ -4,6 +4,7 @@
 #include "review/StatementChecks.h"
 #include "support/GoldenFaults.h"
 
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@ constexpr int kChecked = 0;
 constexpr int kCheckFailed = 1;
 constexpr int kNotShown = 2;
 constexpr int kCommandFailed = 3;
+constexpr int kBadUsage = 2;
 
 std::set<std::string> FailedChecks(const std::string& bytes) {
     std::set<std::string> ids;
@@ -249,6 +251,75 @@ TEST_F(ShowCommand, SetsAFileBesideAnotherLineByLine) {
     const std::string html = ReadBytes(Out("compare.html"));
     EXPECT_NE(html.find("確認したい増減"), std::string::npos);
     EXPECT_NE(html.find("43,984,679"), std::string::npos);
+}
+
+// Two files are set side by side only as two years of one company: another company's file is
+// refused unless asked for, and a last year that does not end before this one starts, or the
+// same file twice, is warned of in every output. The first half beside its whole year is one
+// year and passes without a word. Each output names both files' companies and years.
+TEST_F(ShowCommand, SaysWhatTheTwoFilesAreAndRefusesAnotherCompanys) {
+    const std::string year = GoldenFile("0001-full-year").string();
+    const std::string half = GoldenFile("0001-first-half-tax-excluded").string();
+    const std::string medical = GoldenFile("0002").string();
+    const std::string bytes = ReadBytes(GoldenFile("0001-full-year"));
+    WriteBytes(Out("next-year.xml"),
+               Edited(bytes, "set JIGYOUNENDOFROM 20190401; set JIGYOUNENDOTO 20200331"));
+    WriteBytes(Out("last-year.xml"),
+               Edited(bytes, "set JIGYOUNENDOFROM 20170401; set JIGYOUNENDOTO 20180331"));
+    WriteBytes(Out("copy.xml"), bytes);
+    const std::string nextYear = Out("next-year.xml").string();
+    const std::string lastYear = Out("last-year.xml").string();
+    const struct {
+        std::string current, previous;
+        std::vector<std::string> options;
+        int exitCode;
+        std::vector<std::string> warnings; // of the JSON, as scripts read them
+        const char* previousYear;
+    } cases[] = {
+        {year, lastYear, {}, kChecked, {}, "2017/04/01 - 2018/03/31"},
+        {year, half, {}, kChecked, {}, "2018/04/01 - 2019/03/31"},
+        {year, nextYear, {}, kChecked, {"previous_not_before"}, "2019/04/01 - 2020/03/31"},
+        {year, year, {}, kChecked, {"same_file"}, "2018/04/01 - 2019/03/31"},
+        {year, Out("copy.xml").string(), {}, kChecked, {"same_file"}, nullptr},
+        {year, medical, {}, kBadUsage, {}, nullptr},
+        {year, medical, {"--any-company"}, kChecked, {"other_company"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.previous + (c.options.empty() ? "" : " --any-company"));
+        std::vector<std::string> words = {"show", c.current, "--against", c.previous};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+        std::vector<std::string> asJson = words;
+        asJson.push_back("--json");
+        const CliRun json = Run(asJson);
+        const CliRun text = Run(words, {{"COLUMNS", "100"}});
+        EXPECT_EQ(json.exitCode, c.exitCode) << json.err;
+        EXPECT_EQ(text.exitCode, c.exitCode) << text.err;
+        if (c.exitCode == kBadUsage) {
+            EXPECT_EQ(json.out, "");
+            EXPECT_NE(json.err.find("株式会社ゼノム製作所"), std::string::npos) << json.err;
+            EXPECT_NE(json.err.find("医療法人社団ゼノム会"), std::string::npos) << json.err;
+            EXPECT_NE(json.err.find("--any-company"), std::string::npos) << json.err;
+            continue;
+        }
+        const nlohmann::json document = nlohmann::json::parse(json.out);
+        EXPECT_EQ(document.at("warnings").get<std::vector<std::string>>(), c.warnings);
+        EXPECT_EQ(document.at("company"), "株式会社ゼノム製作所");
+        EXPECT_EQ(document.at("current_year"), "2018/04/01 - 2019/03/31");
+        const std::string previousCompany = document.at("previous_company");
+        if (c.previousYear != nullptr) {
+            EXPECT_EQ(document.at("previous_year"), c.previousYear);
+        }
+        // The text names both, and warns where the JSON does (on standard error beside it).
+        EXPECT_NE(text.out.find("当期 2018/04/01 - 2019/03/31  株式会社ゼノム製作所\n"),
+                  std::string::npos)
+            << text.out;
+        EXPECT_NE(text.out.find("前期 " + document.at("previous_year").get<std::string>() + "  " +
+                                previousCompany + "\n"),
+                  std::string::npos)
+            << text.out;
+        EXPECT_EQ(Count(text.out, "注意: "), c.warnings.size()) << text.out;
+        EXPECT_EQ(Count(json.err, "show: warning: "), c.warnings.size()) << json.err;
+    }
 }
 
 // Bytes that are no CP932 are said once, in the command's own words: nothing of the XML
