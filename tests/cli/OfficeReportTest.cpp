@@ -253,7 +253,7 @@ TEST_F(OfficeReportTest, TheBrowserShowsEveryClientWithTheFiguresOfItsComparison
         EXPECT_EQ(browsed.requests, std::vector<std::string>());
         const HtmlPage clientPage(browsed.dom);
         EXPECT_EQ(clientPage.Text("//header//span[@class='kind']"), kind);
-        ExpectSameFigures(FiguresShown(clientPage, "//table[@id='key-figures']/tr[@data-figure]"),
+        ExpectSameFigures(FiguresShown(clientPage, "//table[@id='key-figures']//tr[@data-figure]"),
                           FiguresOf(CompareInOffice(office, code)));
         EXPECT_EQ(clientPage.Nodes("//*[@id='key-chart']//*[local-name()='rect']").size(), 12u);
         EXPECT_EQ(clientPage.Nodes("//a[@href='../index.html']").size(), 1u);
@@ -281,12 +281,12 @@ TEST_F(OfficeReportTest, AFolderOfFilesIsReadAsTheDataListOrdersIt) {
     const fs::path last = Out("last-year");
     fs::create_directories(folder);
     fs::create_directories(last);
-    fs::copy_file(GoldenFile("0001-full-year.xml"), folder / "0001_株式会社ゼノム製作所.xml");
-    fs::copy_file(GoldenFile("0003.xml"), folder / "0003_卸.xml");
+    fs::copy_file(GoldenFile("0001-full-year"), folder / "0001_株式会社ゼノム製作所.xml");
+    fs::copy_file(GoldenFile("0003"), folder / "0003_卸.xml");
     WriteBytes(folder / "0002_memo.xml", "<?xml version=\"1.0\"?><memo>not a file</memo>");
     WriteBytes(folder / "notes.txt", "the client called on Monday");
     // Last year's file of 0001 (its first half stands in for it: other figures, same lines).
-    fs::copy_file(GoldenFile("0001-first-half-tax-excluded.xml"), last / "0001_old.xml");
+    fs::copy_file(GoldenFile("0001-first-half-tax-excluded"), last / "0001_old.xml");
 
     const CliRun run = Run({"report", folder.string(), "--previous", last.string()}, kJapanese);
     ASSERT_EQ(run.exitCode, kReportWritten) << run.err;
@@ -372,7 +372,7 @@ TEST_F(OfficeReportTest, WritesThroughNoLinkAndOverNoOtherFile) {
         const fs::path outside = root / "outside";
         fs::create_directories(folder);
         fs::create_directories(outside);
-        fs::copy_file(GoldenFile("0001-full-year.xml"), folder / "0001_a.xml");
+        fs::copy_file(GoldenFile("0001-full-year"), folder / "0001_a.xml");
         // A page of an earlier report, outside: the link must not lead the writing there.
         const std::string earlier = "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta "
                                     "charset=\"utf-8\">\n<title>earlier</title>";
