@@ -455,8 +455,9 @@ private:
         exportObject.ExportFile = row.File.string();
         recorder.Take({});
         try {
-            switch (
-                ExportDataSet(lane.session, lane.shared, entry.LocalPath, choices_, exportObject)) {
+            // The batch's own names hold the data set's code: a file there is this data set's.
+            switch (ExportDataSet(lane.session, lane.shared, entry.LocalPath, choices_,
+                                  exportObject, ExistingFile::Replace)) {
             case RunOutcome::Written:
                 row.Outcome = BatchOutcome::Written;
                 ReadBack(row);
