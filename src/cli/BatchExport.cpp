@@ -459,8 +459,9 @@ private:
             }
         };
         try {
+            // The batch's own names hold the data set's code: a file there is this data set's.
             switch (ExportDataSet(lane.session, lane.shared, entry.LocalPath, choices_,
-                                  exportObject,
+                                  exportObject, ExistingFile::Replace,
                                   previousYear_ ? std::function<void()>(readPreviousYear)
                                                 : std::function<void()>())) {
             case RunOutcome::Written:

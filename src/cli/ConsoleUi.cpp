@@ -46,6 +46,8 @@ MessageAnswer ConsoleUi::ShowMessage(const std::string& text, const std::string&
     case MessageButtons::YesNo:
     case MessageButtons::YesNoCancel:
         return MessageAnswer::Yes;
+    case MessageButtons::YesNoDefaultNo:
+        return MessageAnswer::No;
     }
     return MessageAnswer::Ok;
 }

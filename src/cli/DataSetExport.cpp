@@ -12,6 +12,7 @@
 #include "platform/StopRequest.h"
 #include "platform/Translation.h"
 #include "platform/UiPort.h"
+#include "review/TargetOwner.h"
 
 #include <chrono>
 #include <filesystem>
@@ -141,11 +142,19 @@ DataSetInUse::~DataSetInUse() = default;
 
 RunOutcome ExportDataSet(ExportSession& session, TSharedDataUse& shared,
                          const std::string& dataPath, const ExportChoices& choices,
-                         THojinZeiDataExport& exportObject,
+                         THojinZeiDataExport& exportObject, ExistingFile existing,
                          const std::function<void()>& whileOpen) {
     const DataSetInUse inUse(session, shared, dataPath, exportObject.RequiredVersion);
     const TACCINF& info = session.AccInf();
     CopyDataSetValues(info, dataPath, exportObject);
+    if (existing == ExistingFile::KeepOthersUnlessForced) {
+        const review::TargetOwner owner =
+            review::ReadTargetOwner(exportObject.ExportFile, exportObject.CompanyName,
+                                    exportObject.PeriodStart, exportObject.PeriodEnd);
+        if (owner.NeedsConsent()) {
+            throw EExportSetupError(review::ReplaceRefusal(owner, exportObject.ExportFile).Text());
+        }
+    }
     exportObject.Conditions = ChosenConditions(info, choices);
     PrepareWorkCopy(session.Dm(), WorkCopyPath(session.Dm().SysDef()));
     if (!LoadEquitySettings(session, exportObject)) {

@@ -93,6 +93,14 @@ private:
     std::optional<DataLockHold> hold_;
 };
 
+// What ExportDataSet does with a file at exportObject.ExportFile once the data set is known.
+enum class ExistingFile {
+    Replace,
+    // A file of another company or another fiscal year (or one whose company cannot be read)
+    // is refused with EExportSetupError (--out without --force).
+    KeepOthersUnlessForced,
+};
+
 // Writes exportObject.ExportFile from one data set with the logged-on session: dataPath is its
 // local working folder in stand-alone work, its folder on the server in client/server work,
 // in use as DataSetInUse says. The period and tax conditions settle as on the
@@ -104,7 +112,7 @@ private:
 // open.
 RunOutcome ExportDataSet(ExportSession& session, TSharedDataUse& shared,
                          const std::string& dataPath, const ExportChoices& choices,
-                         THojinZeiDataExport& exportObject,
+                         THojinZeiDataExport& exportObject, ExistingFile existing,
                          const std::function<void()>& whileOpen = {});
 
 } // namespace zr::cli

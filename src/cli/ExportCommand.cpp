@@ -11,6 +11,7 @@
 #include "corptax/ExportTarget.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "corptax/InstallationSetup.h"
+#include "corptax/TargetFolderCheck.h"
 #include "data/errors/DbErrorReport.h"
 #include "data/shared/SharedDataUse.h"
 #include "export/ExportRun.h"
@@ -44,6 +45,8 @@ constexpr int kExitFailed = ExitCode(RunOutcome::Failed);
 struct ExportArgs {
     DataSetArgs dataSet;
     std::string out;
+    // Replace a file of --out that holds another company's or another year's statements.
+    bool force = false;
     bool all = false;
     std::string outDir;
     bool json = false;
@@ -134,6 +137,9 @@ int Export(ExportArgs& args, AppContext& context) {
     // Known before the check, which keeps the data set's own files out of the export's reach.
     context.SystemDef.DataPath = folder;
     CheckExportTarget(outFile, context);
+    if (const std::optional<Message> refusal = UnwritableFolderRefusal(outFile)) {
+        throw EExportSetupError(refusal->Text());
+    }
     SecretText password = OperatorPassword(args.dataSet.password, *args.dataSet.opCode);
 
     THojinZeiDataExport exportObject(0, {}, context.AppInfo);
@@ -147,7 +153,8 @@ int Export(ExportArgs& args, AppContext& context) {
     const DataSetHeldForRun held(session, shared, dataPath);
     const WorkFolder workFolder(context.SystemDef);
     const RunOutcome outcome =
-        ExportDataSet(session, shared, dataPath, args.dataSet.choices, exportObject);
+        ExportDataSet(session, shared, dataPath, args.dataSet.choices, exportObject,
+                      args.force ? ExistingFile::Replace : ExistingFile::KeepOthersUnlessForced);
     if (outcome == RunOutcome::Written) {
         PrintWrittenFile(exportObject);
     }
@@ -233,6 +240,9 @@ int RunExportCommand(ExportArgs& args) {
     if (args.report && !args.all) {
         return Fail(Tr("--report goes with --all"));
     }
+    if (args.force && args.all) {
+        return Fail(Tr("--force goes with --out"));
+    }
     if (args.jobs && !args.all) {
         return Fail("--jobs goes with --all");
     }
@@ -264,6 +274,9 @@ void AddExportCommands(CLI::App& app, int& exitCode) {
                       Tr("Folder of the data set (on the server with --server)"));
     command->add_option("--out", args->out, Tr("The intermediate file to write"))
         ->type_name(Tr("FILE"));
+    command->add_flag("--force", args->force,
+                      Tr("Replace the file of --out even when it holds the intermediate file of "
+                         "another company or another fiscal year"));
     command->add_flag("--all", args->all,
                       Tr("Every data set the data selection offers the export, one file each "
                          "into --out-dir, named from its code and company"));

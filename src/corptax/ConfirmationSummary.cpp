@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <string_view>
+#include <system_error>
 
 namespace zr {
 namespace {
@@ -135,7 +136,14 @@ std::vector<std::string> ConfirmationSummary(const TComDataExport& exportObject,
     if (withFile) {
         lines.push_back("");
         lines.push_back("【中間ﾌｧｲﾙ】");
-        lines.push_back(" " + ResolveExportFile(exportObject.ExportFile, documentsFolder).string());
+        const fs::path file = ResolveExportFile(exportObject.ExportFile, documentsFolder);
+        lines.push_back(" " + file.string());
+        // The file page has asked about another company's file; the user's own is replaced
+        // without a question, so the summary says it is.
+        std::error_code error;
+        if (fs::exists(file, error)) {
+            lines.push_back(" （既存のファイルを置き換えます）");
+        }
     }
     lines.push_back("");
     lines.push_back("【制限事項】");

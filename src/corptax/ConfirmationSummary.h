@@ -27,7 +27,8 @@ std::filesystem::path ResolveExportFile(const std::string& name,
 std::string ExportFileNameRefusal(const std::string& name);
 
 // The summary page's text, line by line, for the data set and the conditions committed into
-// exportObject. The file block is written only when withFile is set (no host named the file).
+// exportObject. The file block is written only when withFile is set (no host named the file),
+// and says so when the file exists and is to be replaced.
 // Dates are written by era when eras is given.
 std::vector<std::string> ConfirmationSummary(const TComDataExport& exportObject, bool withFile,
                                              const std::filesystem::path& documentsFolder,

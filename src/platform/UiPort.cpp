@@ -12,9 +12,15 @@ class SilentUi final : public UiPort {
 public:
     MessageAnswer ShowMessage(const std::string&, const std::string&, MessageIcon,
                               MessageButtons buttons) override {
-        return buttons == MessageButtons::Ok || buttons == MessageButtons::OkCancel
-                   ? MessageAnswer::Ok
-                   : MessageAnswer::Yes;
+        switch (buttons) {
+        case MessageButtons::Ok:
+        case MessageButtons::OkCancel:
+            return MessageAnswer::Ok;
+        case MessageButtons::YesNoDefaultNo:
+            return MessageAnswer::No;
+        default:
+            return MessageAnswer::Yes;
+        }
     }
     void OpenProgress(const std::string&, const std::string&) override {}
     void SetProgressText(const std::string&) override {}

@@ -44,7 +44,8 @@ TEST_P(DamagedDataSet, FailsWithoutAFileAndHandsTheDataSetBack) {
     const std::string kept = "<?xml version=\"1.0\"?><REPORT/>";
     std::ofstream(Out("kept.xml")) << kept;
 
-    const CliRun run = ExportAs("0001", "kept.xml");
+    // Told to replace the file, the failed run still leaves it as it was.
+    const CliRun run = ExportAs("0001", "kept.xml", {"--force"});
     EXPECT_EQ(run.exitCode, kFailed) << run.out << run.err;
     EXPECT_EQ(run.out.find("Intermediate file written"), std::string::npos) << run.out;
     std::size_t at = 0;

@@ -144,7 +144,10 @@ TEST_F(ExportCommand, WritesOnlyARegularFileOrANewNameOutsideTheInstallation) {
     // A link is followed: its file gets the new contents and the link stays.
     ASSERT_EQ(ExportAs("0001", "real.xml").exitCode, kWritten);
     const std::string written = ReadBytes(Out("real.xml"));
-    std::ofstream(Out("real.xml")) << "<?xml version=\"1.0\"?><REPORT/>";
+    // An older file of the same company and year, which is replaced without --force.
+    std::string older = written;
+    older.replace(older.find("<VERSION>1<"), 11, "<VERSION>2<");
+    std::ofstream(Out("real.xml")) << older;
     fs::create_symlink("real.xml", Out("link.xml"));
     const CliRun throughLink = ExportAs("0001", "link.xml");
     EXPECT_EQ(throughLink.exitCode, kWritten) << throughLink.err;
@@ -161,15 +164,49 @@ TEST_F(ExportCommand, AFileNameWithALineBreakIsRefusedAndNeverRemembered) {
     EXPECT_EQ(ReadBytes(remembered), before);
 }
 
-TEST_F(ExportCommand, AFolderItCannotWriteIntoFailsAfterTheRunWithoutAFile) {
-    // The folder exists, so the run goes all the way to saving, which the system refuses
-    // (even to root).
+TEST_F(ExportCommand, AFolderItCannotWriteIntoIsRefusedBeforeTheLogon) {
+    // The folder exists, but nobody may make a file there (not even root).
     const CliRun run = Export(
         {"--data", DataSet("0001").string(), "--out", "/proc/zr-export.xml", "--operator", "11"},
         {{"ZENOMU_PASSWORD", "demo"}});
     EXPECT_EQ(run.exitCode, kFailed);
-    EXPECT_NE(run.err.find("/proc/zr-export.xml"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the output folder cannot be written: /proc: "), std::string::npos)
+        << run.err;
     EXPECT_FALSE(fs::exists("/proc/zr-export.xml"));
+}
+
+// A clerk exporting client after client into the last file's name: the file of another company
+// or another year is replaced only with --force; the same company's file of the same year is
+// replaced as ever.
+TEST_F(ExportCommand, AnotherCompanysOrYearsFileIsReplacedOnlyWithForce) {
+    ASSERT_EQ(ExportAs("0001", "0001.xml").exitCode, kWritten);
+    const std::string written = ReadBytes(Out("0001.xml"));
+    std::string lastYear = written;
+    lastYear.replace(lastYear.find("<JIGYOUNENDOFROM>2018"), 21, "<JIGYOUNENDOFROM>2017");
+    lastYear.replace(lastYear.find("<JIGYOUNENDOTO>2019"), 19, "<JIGYOUNENDOTO>2018");
+    ASSERT_EQ(ExportAs("0002", "0002.xml").exitCode, kWritten);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } others[] = {
+        {"another-company.xml", ReadBytes(Out("0002.xml")),
+         "holds the intermediate file of 医療法人"},
+        {"last-year.xml", lastYear, "for 2017/04/01 to 2018/03/31"},
+        {"unreadable.xml", "<?xml version=\"1.0\"?><REPORT/>", "cannot be read"},
+    };
+    for (const auto& c : others) {
+        std::ofstream(Out(c.name)) << c.bytes;
+        const CliRun refused = ExportAs("0001", c.name);
+        EXPECT_EQ(refused.exitCode, kFailed) << c.name;
+        EXPECT_NE(refused.err.find(c.says), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+        EXPECT_EQ(ReadBytes(Out(c.name)), c.bytes) << c.name;
+
+        const CliRun forced = ExportAs("0001", c.name, {"--force"});
+        EXPECT_EQ(forced.exitCode, kWritten) << forced.err;
+        EXPECT_TRUE(ReadBytes(Out(c.name)) == written) << c.name;
+    }
 }
 
 TEST_F(ExportCommand, AnEquityStatementThatDoesNotAgreeStopsWithInformationAndNoFile) {
@@ -182,7 +219,8 @@ TEST_F(ExportCommand, AnEquityStatementThatDoesNotAgreeStopsWithInformationAndNo
     RunSqlAsOwner(data, "UPDATE KES_HENDOUKAMOKU SET REC=6 WHERE REC=3");
     const std::string lastGood = "<?xml version=\"1.0\"?><REPORT>the last good file</REPORT>";
     std::ofstream(Out("kept.xml")) << lastGood;
-    const CliRun run = ExportAs("0001", "kept.xml");
+    // Told to replace the file, the stopped run still leaves it as it was.
+    const CliRun run = ExportAs("0001", "kept.xml", {"--force"});
     EXPECT_EQ(run.exitCode, kStopped) << run.err;
     EXPECT_NE(run.err.find("株主資本等変動計算書に項目の不整合がありました。"), std::string::npos)
         << run.err;

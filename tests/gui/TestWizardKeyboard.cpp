@@ -1,5 +1,6 @@
-// The wizard driven from the keyboard alone, as a user without a mouse drives it: from the logon
-// to 完了, with the focus where the hands expect it at the start of every page and window.
+// The wizard driven from the keyboard (and once the mouse), as a user drives it, on a real X
+// server: from the logon to 完了, with the focus where the hands expect it at the start of every
+// page and window, through the file page's refusals and questions and a failed run.
 #include "ModalAnswerer.h"
 #include "WizardInstallation.h"
 #include "gui/app/RunWizard.h"
@@ -8,10 +9,13 @@
 #include "gui/controls/TxWizard.h"
 #include "gui/dialogs/TDataSentakuBox.h"
 #include "gui/dialogs/TLogonBox.h"
+#include "support/FileBytes.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
@@ -30,6 +34,10 @@ QWidget* Focused(QWidget* window) {
     return window->focusWidget();
 }
 
+fs::path Golden(const std::string& name) {
+    return fs::path(ZR_SOURCE_DIR) / "tests" / "golden" / (name + ".xml");
+}
+
 QString NameOf(const QWidget* widget) {
     return widget == nullptr ? QStringLiteral("(none)")
                              : widget->objectName() + QLatin1Char(' ') +
@@ -44,8 +52,14 @@ class TestWizardKeyboard : public QObject {
 private slots:
     void aRunFromLogonToFinishWithTheKeyboardAlone() {
         test::WizardInstallation installation;
-        const fs::path out = installation.Scratch() / "keyboard.xml";
-        fs::create_directories(out.parent_path());
+        const fs::path folder = installation.Scratch() / "out";
+        fs::create_directories(folder);
+        // The previous client's file, and an earlier file of this company and year.
+        const fs::path other = folder / "other.xml";
+        const std::string otherBytes = test::ReadBytes(Golden("0002"));
+        std::ofstream(other, std::ios::binary) << otherBytes;
+        const fs::path same = folder / "same.xml";
+        std::ofstream(same, std::ios::binary) << test::ReadBytes(Golden("0001-full-year"));
         QStringList wrongFocus; // "where: what had it"
         const auto expectFocus = [&wrongFocus](const QString& where, QWidget* window,
                                                const QWidget* expected) {
@@ -53,6 +67,8 @@ private slots:
                 wrongFocus.append(where + QStringLiteral(": ") + NameOf(Focused(window)));
             }
         };
+        ModalAnswerer answers;
+        QString summary;
         QStringList pages;
         // The pages, once the logon has closed: Alt+N goes on, Alt+F finishes.
         const auto walk = [&](TForm1& form) {
@@ -95,20 +111,59 @@ private slots:
             pages.append(page());
             auto* file = form.findChild<QLineEdit*>(QStringLiteral("Edit4a"));
             expectFocus(QStringLiteral("page4"), &form, file);
+            // A step the page refuses: a box comes up and is answered, the page stays.
+            const auto refused = [&](const QString& where) {
+                const qsizetype boxes = answers.Texts().size();
+                QTest::keyClick(&form, Qt::Key_N, Qt::AltModifier);
+                QVERIFY2(QTest::qWaitFor(
+                             [&] {
+                                 return answers.Texts().size() > boxes &&
+                                        QApplication::activeModalWidget() == nullptr;
+                             },
+                             10000),
+                         qPrintable(where + QStringLiteral(": no box")));
+                // No window manager gives the main window back its activation here.
+                QApplication::setActiveWindow(&form);
+                QCOMPARE(page(), QStringLiteral("page4"));
+                // The box was about the name: the hands are back in it, the name selected.
+                expectFocus(where, &form, file);
+            };
             // The name shown is selected: typing replaces it.
-            QTest::keyClicks(Focused(&form), QString::fromStdString(out.string()));
+            QTest::keyClicks(Focused(&form), QStringLiteral("/proc/keyboard.xml"));
+            refused(QStringLiteral("unwritable folder"));
+            QTest::keyClicks(Focused(&form), QString::fromStdString(other.string()));
+            refused(QStringLiteral("another company's file"));
+            // A bare name: the page adds .xml, and the file there is this company's.
+            QTest::keyClicks(Focused(&form), QString::fromStdString((folder / "same").string()));
             next();
             pages.append(page());
-            auto* summary = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo5b"));
-            expectFocus(QStringLiteral("page5"), &form, summary);
+            QCOMPARE(file->text(), QString::fromStdString(same.string()));
+            auto* summaryMemo = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo5b"));
+            expectFocus(QStringLiteral("page5"), &form, summaryMemo);
+            summary = summaryMemo->toPlainText();
             QTest::keyClick(Focused(&form), Qt::Key_PageDown);
             test::SaveScreenshot(&form, QStringLiteral("keyboard-page5"));
+            // The folder goes away under the run: 完了 fails and the file page is back.
+            fs::rename(folder, installation.Scratch() / "away");
+            fs::create_directory_symlink("/proc", folder);
+            QTest::keyClick(&form, Qt::Key_F, Qt::AltModifier);
+            QVERIFY2(QTest::qWaitFor([&] { return page() == QStringLiteral("page4"); }, 120000),
+                     "a failed run did not return to the file page");
+            pages.append(page());
+            QApplication::setActiveWindow(&form);
+            expectFocus(QStringLiteral("page4 after the failed run"), &form, file);
+            QCOMPARE(file->text(), QString::fromStdString(same.string()));
+            fs::remove(folder);
+            fs::rename(installation.Scratch() / "away", folder);
+            // The mouse this time.
+            QTest::mouseClick(form.Button2, Qt::LeftButton);
+            QVERIFY(QTest::qWaitFor([&] { return page() == QStringLiteral("page5"); }, 10000));
+            pages.append(page());
             QTest::keyClick(&form, Qt::Key_F, Qt::AltModifier);
             QVERIFY2(QTest::qWaitFor([&form] { return !form.isVisible(); }, 120000),
                      "Alt+F did not finish the run");
         };
 
-        ModalAnswerer answers;
         // The logon: the code box has the focus; Tab to the password, Enter moves on to OK and
         // a second Enter logs on.
         answers.Then([&](QWidget* window) {
@@ -146,16 +201,58 @@ private slots:
             test::SaveScreenshot(box, QStringLiteral("keyboard-selection"));
             QTest::keyClick(Focused(box), Qt::Key_F12);
         });
-        // The success box: Enter is OK.
-        answers.Then([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+        // The file page's boxes and the failed run's, each answered with Enter; the question
+        // about another company's file answers No that way. Then the success box: Enter is OK.
+        QStringList details; // what a box shows below its sentence
+        for (const char* shot : {"keyboard-unwritable-folder", "keyboard-another-company",
+                                 "keyboard-failed-run", "keyboard-written"}) {
+            answers.Then([shot, &details](QWidget* box) {
+                test::SaveScreenshot(box, QString::fromLatin1(shot));
+                if (auto* message = qobject_cast<QMessageBox*>(box)) {
+                    details.append(message->informativeText());
+                }
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+        }
 
         const int result = RunWizard({});
-        QCOMPARE(pages, (QStringList{"page1", "page2", "page3", "page9", "page4", "page5"}));
+        QCOMPARE(pages, (QStringList{"page1", "page2", "page3", "page9", "page4", "page5", "page4",
+                                     "page5"}));
         QCOMPARE(wrongFocus, QStringList{});
         QCOMPARE(answers.Unexpected(), 0);
         QVERIFY(answers.AllAnswered());
         QCOMPARE(result, ExitCode(RunOutcome::Written));
-        QVERIFY(fs::exists(out));
+        const QStringList said = answers.Texts();
+        QCOMPARE(said.size(), 6);
+        QVERIFY2(said[2].startsWith(
+                     QStringLiteral("中間ファイルの保存先のフォルダーに書き込めません。")),
+                 qPrintable(said[2]));
+        QCOMPARE(details.size(), 4);
+        QVERIFY2(details[0].startsWith(QStringLiteral("/\u200Bproc\n")), qPrintable(details[0]));
+        QCOMPARE(said[3],
+                 QStringLiteral("医療法人社団ゼノム会（2018/04/01～2019/03/31）の中間ファイルが"
+                                "あります。置き換えますか？"));
+        QVERIFY(test::ReadBytes(other) == otherBytes);
+        QVERIFY(summary.contains(QStringLiteral("（既存のファイルを置き換えます）")));
+        QVERIFY2(said[4].startsWith(QStringLiteral("中間ファイルの作成に失敗しました。")),
+                 qPrintable(said[4]));
+        QVERIFY2(!details[2].isEmpty(), "the failed run gave no reason");
+        QCOMPARE(said[5], QStringLiteral("中間ファイルが作成されました。\n"));
+
+        // What the command line writes with the same choices.
+        const fs::path cli = installation.Scratch() / "cli.xml";
+        QProcess command;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZENOMU_PASSWORD"), QStringLiteral("demo"));
+        command.setProcessEnvironment(environment);
+        command.start(QString::fromStdString((test::BinaryDir() / "zenomu-rendo-cli").string()),
+                      {QStringLiteral("export"), QStringLiteral("--data"),
+                       QString::fromStdString((installation.DataRoot() / "data" / "0001").string()),
+                       QStringLiteral("--out"), QString::fromStdString(cli.string()),
+                       QStringLiteral("--operator"), QStringLiteral("11")});
+        QVERIFY(command.waitForFinished(120000));
+        QCOMPARE(command.exitCode(), 0);
+        QVERIFY(test::ReadBytes(same) == test::ReadBytes(cli));
     }
 };
 

@@ -29,6 +29,8 @@ TEST(UiPort, SilentPortAgreesUntilOneIsInstalled) {
         {MessageButtons::OkCancel, MessageAnswer::Ok},
         {MessageButtons::YesNo, MessageAnswer::Yes},
         {MessageButtons::YesNoCancel, MessageAnswer::Yes},
+        // Its default way is No: nothing is replaced without a person's word.
+        {MessageButtons::YesNoDefaultNo, MessageAnswer::No},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Ui().ShowMessage("text", "caption", MessageIcon::Question, c.buttons), c.answer);

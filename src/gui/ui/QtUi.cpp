@@ -41,6 +41,8 @@ constexpr BoxButton kCancel{QMessageBox::Cancel, "キャンセル", MessageAnswe
 constexpr BoxButton kYes{QMessageBox::Yes, "はい", MessageAnswer::Yes};
 constexpr BoxButton kNo{QMessageBox::No, "いいえ", MessageAnswer::No};
 
+// The box's buttons, its default (what Enter presses) first; the box lays them out in the
+// desktop's order.
 std::vector<BoxButton> Buttons(MessageButtons buttons) {
     switch (buttons) {
     case MessageButtons::Ok:
@@ -49,6 +51,8 @@ std::vector<BoxButton> Buttons(MessageButtons buttons) {
         return {kOk, kCancel};
     case MessageButtons::YesNo:
         return {kYes, kNo};
+    case MessageButtons::YesNoDefaultNo:
+        return {kNo, kYes};
     case MessageButtons::YesNoCancel:
         return {kYes, kNo, kCancel};
     }

@@ -3,9 +3,11 @@
 #include "corptax/ConfirmationSummary.h"
 #include "corptax/ExportTarget.h"
 #include "corptax/HojinZeiDataExport.h"
+#include "corptax/TargetFolderCheck.h"
 #include "gui/wizard/PageTools.h"
 #include "gui/wizard/WizardForm.h"
 #include "platform/SystemPaths.h"
+#include "review/TargetOwner.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -17,8 +19,19 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <filesystem>
+#include <optional>
 
 namespace zr {
+namespace {
+
+constexpr const char* kIntermediateSuffix = ".xml";
+constexpr const char* kOtherSuffixQuestion =
+    "中間ファイルの拡張子が「.xml」ではありません。\r"
+    "法人税のゼノムの取り込みでは表示されないことがあります。\r"
+    "この名前で作成しますか？\r";
+
+} // namespace
 
 Page4FileName::Page4FileName(WizardForm& form, QWidget* parent) : QWidget(parent), form_(form) {
     const THojinZeiDataExport& exportObject = form.ExportObject();
@@ -50,21 +63,49 @@ Page4FileName::Page4FileName(WizardForm& form, QWidget* parent) : QWidget(parent
 }
 
 bool Page4FileName::AcceptNext() {
-    const std::string name = Edit4a->text().toStdString();
-    if (const std::string refusal = ExportFileNameRefusal(name); !refusal.empty()) {
-        Say(form_, refusal, MessageIcon::Warning, MessageButtons::Ok);
-    } else if (const std::optional<Message> target =
-                   ExportTargetRefusal(ResolveExportFile(name, DocumentsDir()), form_.Context())) {
-        // The same check of the file as the export command makes: a regular file of this
-        // user's or a new name, outside the installation.
-        Say(form_, *target, MessageIcon::Warning, MessageButtons::Ok);
-    } else {
+    if (AcceptName()) {
         return true;
     }
     // The warning is about the name: the user goes on typing there.
     Edit4a->setFocus();
     Edit4a->selectAll();
     return false;
+}
+
+bool Page4FileName::AcceptName() {
+    if (const std::string refusal = ExportFileNameRefusal(Edit4a->text().toStdString());
+        !refusal.empty()) {
+        Say(form_, refusal, MessageIcon::Warning, MessageButtons::Ok);
+        return false;
+    }
+    // The filing application's import and the save dialog list *.xml files only.
+    const std::filesystem::path typed = Edit4a->text().toStdString();
+    if (!typed.has_extension()) {
+        Edit4a->setText(Edit4a->text() + QString::fromLatin1(kIntermediateSuffix));
+    } else if (QString::fromStdString(typed.extension().string())
+                       .compare(QLatin1String(kIntermediateSuffix), Qt::CaseInsensitive) != 0 &&
+               Say(form_, kOtherSuffixQuestion, MessageIcon::Question,
+                   MessageButtons::YesNoDefaultNo) != MessageAnswer::Yes) {
+        return false;
+    }
+    const std::filesystem::path file =
+        ResolveExportFile(Edit4a->text().toStdString(), DocumentsDir());
+    // The same checks of the file as the export command makes: a regular file of this user's
+    // or a new name, outside the installation, in a folder this user can write.
+    std::optional<Message> refusal = ExportTargetRefusal(file, form_.Context());
+    if (!refusal) {
+        refusal = UnwritableFolderRefusal(file);
+    }
+    if (refusal) {
+        Say(form_, *refusal, MessageIcon::Warning, MessageButtons::Ok);
+        return false;
+    }
+    const THojinZeiDataExport& exportObject = form_.ExportObject();
+    const review::TargetOwner owner = review::ReadTargetOwner(
+        file, exportObject.CompanyName, exportObject.PeriodStart, exportObject.PeriodEnd);
+    return !owner.NeedsConsent() ||
+           Say(form_, review::ReplaceQuestion(owner, file), MessageIcon::Question,
+               MessageButtons::YesNoDefaultNo) == MessageAnswer::Yes;
 }
 
 QWidget* Page4FileName::FirstControl() const {

@@ -20,7 +20,10 @@ class Page4FileName : public QWidget, public WizardStep {
 public:
     explicit Page4FileName(WizardForm& form, QWidget* parent = nullptr);
 
-    // The name's check: a refusal warns and leaves the user typing in the name.
+    // The name's check: a name without an extension gets ".xml", another extension is kept
+    // only when the user says so; the file must be one the export may write, in a folder this
+    // user can write, and another company's or year's file is replaced only when the user
+    // says so. A refusal leaves the user typing in the name.
     bool AcceptNext() override;
     QWidget* FirstControl() const override;
 
@@ -35,6 +38,9 @@ public slots:
     void BitBtn4aClick();
 
 private:
+    // AcceptNext's checks; false when one refused (and said why).
+    bool AcceptName();
+
     WizardForm& form_;
 };
 

@@ -25,6 +25,8 @@
 #include <QVBoxLayout>
 #include <exception>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace zr {
 namespace {
@@ -36,6 +38,37 @@ constexpr const char* kReviewFileName = "review.xml";
 constexpr const char* kNoReviewFolderMessage =
     "内容の確認用の一時フォルダーを作成できませんでした。\r";
 constexpr const char* kNoComparisonMessage = "前期比較を作成できませんでした。";
+
+// Passes messages on to shown, but keeps an error's text instead of showing it.
+class ErrorKept final : public UiPort {
+public:
+    explicit ErrorKept(UiPort& shown) : shown_(shown) {}
+
+    std::string error;
+
+    MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
+                              MessageButtons buttons) override {
+        if (icon != MessageIcon::Error) {
+            return shown_.ShowMessage(text, caption, icon, buttons);
+        }
+        error = text;
+        return MessageAnswer::Ok;
+    }
+    void OpenProgress(const std::string& caption, const std::string& text) override {
+        shown_.OpenProgress(caption, text);
+    }
+    void SetProgressText(const std::string& text) override { shown_.SetProgressText(text); }
+    void ProgressStep() override { shown_.ProgressStep(); }
+    void CloseProgress() override { shown_.CloseProgress(); }
+    void SetBusyCursor(bool busy) override { shown_.SetBusyCursor(busy); }
+    bool BusyCursorShown() const override { return shown_.BusyCursorShown(); }
+    void ShowDataState(const std::string& text, const std::vector<std::string>& lines) override {
+        shown_.ShowDataState(text, lines);
+    }
+
+private:
+    UiPort& shown_;
+};
 
 } // namespace
 
@@ -158,12 +191,7 @@ RunOutcome Page5Summary::Run() {
     // run writes nothing the command line would refuse to write.
     if (const std::optional<Message> refusal =
             ExportTargetRefusal(exportObject.ExportFile, form_.Context())) {
-        Say(form_, *refusal, MessageIcon::Error, MessageButtons::Ok);
-        if (form_.HasHost()) {
-            form_.SetWizardResult(RunOutcome::Failed); // the host's file cannot be changed here
-            form_.CloseForm();
-        }
-        return RunOutcome::Failed;
+        return Failed(refusal->Sentence(), refusal->Detail());
     }
 
     TxAnimeProgressDialog progress;
@@ -171,30 +199,51 @@ RunOutcome Page5Summary::Run() {
                  QStringLiteral("連動データの作成中です…"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    const CorpTaxRunResult run = RunCorpTaxExport(form_.Session(), exportObject, Ui());
+    // The export's own error box would come before the box that says the run failed: its text
+    // becomes that box's reason instead.
+    ErrorKept ui(Ui());
+    const CorpTaxRunResult run = RunCorpTaxExport(form_.Session(), exportObject, ui);
     progress.Close();
     QApplication::restoreOverrideCursor();
 
+    std::optional<Message> failure;
+    if (run.Failure) {
+        try {
+            std::rethrow_exception(run.Failure);
+        } catch (const std::exception& error) {
+            failure = FailureMessage(error);
+        } catch (...) {
+            // Nothing more to say than that it failed.
+        }
+    }
+    if (run.Outcome == RunOutcome::Failed) {
+        return Failed(kFailedMessage, failure ? failure->Text() : ui.error);
+    }
+    // A failure after the file was written (storing the settings) leaves the file written.
+    if (failure) {
+        Say(form_, *failure, MessageIcon::Error, MessageButtons::Ok);
+    }
     if (run.Outcome == RunOutcome::Written && !form_.HasHost()) {
         Say(form_, kWrittenMessage, MessageIcon::Information, MessageButtons::Ok);
-    } else if (run.Outcome == RunOutcome::Failed) {
-        Say(form_, kFailedMessage, MessageIcon::Error, MessageButtons::Ok);
     }
     form_.SetWizardResult(run.Outcome);
     // A run stopped with an information message stays on the summary, to be run again.
     if (run.Outcome != RunOutcome::Stopped) {
         form_.CloseForm();
     }
-    if (run.Failure) {
-        try {
-            std::rethrow_exception(run.Failure);
-        } catch (const std::exception& error) {
-            Say(form_, FailureMessage(error), MessageIcon::Error, MessageButtons::Ok);
-        } catch (...) {
-            Say(form_, kFailedMessage, MessageIcon::Error, MessageButtons::Ok);
-        }
-    }
     return run.Outcome;
+}
+
+RunOutcome Page5Summary::Failed(const std::string& text, const std::string& reason) {
+    Ui().ShowMessageWithDetail(text, reason, form_.ExportObject().Caption, MessageIcon::Error,
+                               MessageButtons::Ok);
+    // The host's file cannot be changed here: the host is told. Without a host the user
+    // chooses another file or folder and runs again, every choice kept.
+    if (form_.HasHost()) {
+        form_.SetWizardResult(RunOutcome::Failed);
+        form_.CloseForm();
+    }
+    return RunOutcome::Failed;
 }
 
 } // namespace zr

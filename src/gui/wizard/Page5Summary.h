@@ -8,6 +8,7 @@
 #include "gui/wizard/WizardStep.h"
 
 #include <QWidget>
+#include <string>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -26,8 +27,9 @@ public:
     // Commits the conditions (and, without a host, the file name) into the export object and
     // shows the summary.
     void BuildSummary(const RunConditions& conditions, const QString& fileName);
-    // Writes the file, stores the settings and closes the form unless the export stopped with
-    // an information message.
+    // Writes the file, stores the settings and closes the form, unless the export stopped with
+    // an information message or (without a host) failed: a failure is said in one box with its
+    // reason, and the caller takes the user back to the file page.
     RunOutcome Run();
     // The summary, read first and scrolled with the keys.
     QWidget* FirstControl() const override;
@@ -42,6 +44,10 @@ private slots:
     void btnNaiyouKakuninClick();
 
 private:
+    // Says the run failed in one box, text with its reason below; a host is told and the form
+    // closes.
+    RunOutcome Failed(const std::string& text, const std::string& reason);
+
     // The page of the chosen data set's statements beside its own previous year for the
     // conditions of the run; a page saying why when it cannot be made.
     QString ComparisonPage(const RunConditions& conditions);

@@ -85,8 +85,10 @@ void WizardPages::Wizard1PageChanged() {
 }
 
 void WizardPages::Wizard1NextClick(bool final) {
-    if (final) {
-        page5->Run();
+    // A failed run has said why; the user picks another file or folder on the file page, the
+    // page before the summary, and finds every other choice as it was.
+    if (final && page5->Run() == RunOutcome::Failed && page4 != nullptr) {
+        wizard_.Back();
     }
 }
 
