@@ -2,6 +2,7 @@
 #include "ReportBrowser.h"
 #include "XmlTree.h"
 
+#include "cli/OfficeReport.h"
 #include "support/FileBytes.h"
 
 #include <filesystem>
@@ -178,6 +179,15 @@ int TidyErrors(const fs::path& page, std::string& said) {
 
 fs::path Screenshots() {
     return fs::path(ZR_SCREENSHOT_DIR);
+}
+
+// Amounts as Japanese statements print them: separators, and △ before a negative one.
+TEST(OfficeReportFigures, PrintNegativesWithATriangle) {
+    const std::vector<std::pair<long long, std::string>> cases = {
+        {0, "0"}, {999, "999"}, {1234567, "1,234,567"}, {-1234, "△1,234"}, {-1000000, "△1,000,000"}};
+    for (const auto& [amount, text] : cases) {
+        EXPECT_EQ(cli::FormatReportYen(amount), text) << amount;
+    }
 }
 
 class OfficeReportTest : public CliTest {
