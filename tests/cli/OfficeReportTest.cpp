@@ -251,6 +251,10 @@ TEST_F(OfficeReportTest, TheBrowserShowsEveryClientWithTheFiguresOfItsComparison
     EXPECT_EQ(written, 17u);
     // The chart names the clients with flagged moves and has a mark for every client.
     EXPECT_EQ(page.Nodes("//*[@id='change-chart']//*[@class='mark']").size(), written);
+    // The script ran: its controls are shown; nineteen rows need no second page.
+    EXPECT_EQ(page.Nodes("//*[@id='controls' and not(@hidden)]").size(), 1u);
+    EXPECT_EQ(page.Nodes("//*[@id='pager' and @hidden]").size(), 1u);
+    EXPECT_EQ(page.Text("//*[@id='shown-count']"), std::to_string(rows.size()));
     EXPECT_NE(page.Text("//h1"), "");
     EXPECT_NE(index.dom.find("決算一覧"), std::string::npos);
 
