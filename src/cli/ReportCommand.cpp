@@ -38,11 +38,13 @@ struct ReportArgs {
     review::ComparisonRule rule;
 };
 
-// The files a folder holds, by name; the report's own index left out.
+// The files a folder holds, by name; the report's own index and hidden files (among them what
+// a killed write left half-made) left out.
 std::vector<fs::path> FilesOf(const fs::path& folder) {
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (entry.is_regular_file() && entry.path().filename() != kIndexName) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name != kIndexName && !name.starts_with('.')) {
             files.push_back(entry.path());
         }
     }

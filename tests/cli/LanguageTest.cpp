@@ -11,8 +11,9 @@ namespace {
 // What is no text of the program in either language: paths, file names, option and variable
 // names, the commands' and the programs' names, the words --tax takes, and names of products.
 const std::regex kNames(
-    R"((^|\s)[~/][!-~]*|\S+\.xml|--?[A-Za-z][\w-]*|\$[A-Z_]+|\b(zenomu-rendo-cli|zenomu-rendo|)"
-    R"(Firebird|SERVER|JSON|included|excluded|sample|create|export|list|show|compare)\b)");
+    R"((^|\s)[~/][!-~]*|\S+\.xml|\S+\.html|--?[A-Za-z][\w-]*|\$[A-Z_]+|\b(zenomu-rendo-cli|)"
+    R"(zenomu-rendo|Firebird|SERVER|JSON|included|excluded|sample|create|export|list|show|)"
+    R"(compare|report)\b)");
 
 // The demo installation's company names, and the system's own texts a shared data set's run
 // shows, which stay as they are in every language.

@@ -2,6 +2,7 @@
 #include "ReportBrowser.h"
 #include "XmlTree.h"
 
+#include "cli/OfficeReport.h"
 #include "support/FileBytes.h"
 
 #include <filesystem>
@@ -180,6 +181,15 @@ fs::path Screenshots() {
     return fs::path(ZR_SCREENSHOT_DIR);
 }
 
+// Amounts as Japanese statements print them: separators, and △ before a negative one.
+TEST(OfficeReportFigures, PrintNegativesWithATriangle) {
+    const std::vector<std::pair<long long, std::string>> cases = {
+        {0, "0"}, {999, "999"}, {1234567, "1,234,567"}, {-1234, "△1,234"}, {-1000000, "△1,000,000"}};
+    for (const auto& [amount, text] : cases) {
+        EXPECT_EQ(cli::FormatReportYen(amount), text) << amount;
+    }
+}
+
 class OfficeReportTest : public CliTest {
 protected:
     // The data set's figures beside its previous year from its books, as compare prints them.
@@ -241,6 +251,10 @@ TEST_F(OfficeReportTest, TheBrowserShowsEveryClientWithTheFiguresOfItsComparison
     EXPECT_EQ(written, 17u);
     // The chart names the clients with flagged moves and has a mark for every client.
     EXPECT_EQ(page.Nodes("//*[@id='change-chart']//*[@class='mark']").size(), written);
+    // The script ran: its controls are shown; nineteen rows need no second page.
+    EXPECT_EQ(page.Nodes("//*[@id='controls' and not(@hidden)]").size(), 1u);
+    EXPECT_EQ(page.Nodes("//*[@id='pager' and @hidden]").size(), 1u);
+    EXPECT_EQ(page.Text("//*[@id='shown-count']"), std::to_string(rows.size()));
     EXPECT_NE(page.Text("//h1"), "");
     EXPECT_NE(index.dom.find("決算一覧"), std::string::npos);
 
