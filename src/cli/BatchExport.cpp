@@ -450,10 +450,10 @@ private:
         // Last year's figures come from the books while the data set is still open.
         const auto readPreviousYear = [&] {
             try {
-                row.PreviousYear = review::ReadBooksYears(lane.session.Statements().Context(),
-                                                          lane.session.AccInf(),
-                                                          exportObject.Conditions)
-                                       .Previous;
+                row.PreviousYear =
+                    review::ReadBooksYears(lane.session.Statements().Context(),
+                                           lane.session.AccInf(), exportObject.Conditions)
+                        .Previous;
             } catch (const std::exception& error) {
                 row.PreviousYearNote = OneLine(error.what());
             }

@@ -211,9 +211,9 @@ int ExportAllDataSets(ExportArgs& args, AppContext& context) {
     ExportSession session(context);
     LogOnForExport(session, *args.dataSet.opCode, password.Text());
     password = SecretText();
-    std::vector<BatchRow> rows = ExportAll(session, outDir, args.dataSet.choices,
-                                           args.jobs.value_or(DefaultJobs()), std::cerr,
-                                           args.report);
+    std::vector<BatchRow> rows =
+        ExportAll(session, outDir, args.dataSet.choices, args.jobs.value_or(DefaultJobs()),
+                  std::cerr, args.report);
     if (args.json) {
         PrintBatchJson(rows, std::cout);
     } else {

@@ -68,14 +68,14 @@ struct ReportRow {
     std::size_t FlaggedMoves = 0;
     KeyFigures ThisYear{};
     KeyFigures LastYear{};
-    std::string Page;           // "pages/0001.html", relative to the index; empty: none
-    std::string PageRefusal;    // why the page may not be written there
+    std::string Page;        // "pages/0001.html", relative to the index; empty: none
+    std::string PageRefusal; // why the page may not be written there
 };
 
 struct OfficeReport {
-    std::string Folder;      // the folder the report describes
-    std::string Made;        // when the report was made, "2026-12-14 18:20"
-    std::string ListRemark;  // why the data list was not read, when it was not
+    std::string Folder;     // the folder the report describes
+    std::string Made;       // when the report was made, "2026-12-14 18:20"
+    std::string ListRemark; // why the data list was not read, when it was not
     review::ComparisonRule Rule;
     std::vector<ReportRow> Rows;
 };

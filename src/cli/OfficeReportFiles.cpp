@@ -39,9 +39,7 @@ std::string PagesFolderRefusal(const fs::path& pages) {
         }
         return {};
     }
-    return fs::is_directory(status)
-               ? std::string()
-               : Tr("{1} is not a folder", {pages.string()});
+    return fs::is_directory(status) ? std::string() : Tr("{1} is not a folder", {pages.string()});
 }
 
 } // namespace

@@ -136,9 +136,8 @@ constexpr const char* kIndexScript = R"(<script>
 </script>
 )";
 
-const char* const kFigureNames[kKeyFigureCount] = {N_("Sales"), N_("Ordinary income"),
-                                                   N_("Net income"), N_("Total assets"),
-                                                   N_("Net assets")};
+const char* const kFigureNames[kKeyFigureCount] = {
+    N_("Sales"), N_("Ordinary income"), N_("Net income"), N_("Total assets"), N_("Net assets")};
 constexpr const char* kFigureIds[kKeyFigureCount] = {"sales", "ordinary-income", "net-income",
                                                      "total-assets", "net-assets"};
 constexpr std::size_t kSales = 0;
@@ -253,10 +252,10 @@ std::string IndexRow(const ReportRow& row) {
     }
     html += "</td>";
     if (row.File) {
-        html += CountCell(row.Passed, false) + CountCell(row.Failed, true) +
-                CountCell(row.Warnings, false) +
-                (row.Comparison ? CountCell(static_cast<int>(row.FlaggedMoves), false)
-                                : EmptyCount());
+        html +=
+            CountCell(row.Passed, false) + CountCell(row.Failed, true) +
+            CountCell(row.Warnings, false) +
+            (row.Comparison ? CountCell(static_cast<int>(row.FlaggedMoves), false) : EmptyCount());
     } else {
         html += EmptyCount() + EmptyCount() + EmptyCount() + EmptyCount();
     }
@@ -318,9 +317,9 @@ std::string ChangeChart(const OfficeReport& report) {
     const auto y = [&](double value) {
         return kTop + (limit - std::clamp(value, -limit, limit)) / (2 * limit) * kPlotHeight;
     };
-    html += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Whole(kWidth) +
-            "\" height=\"" + Whole(kHeight) + "\" viewBox=\"0 0 " + Whole(kWidth) + " " +
-            Whole(kHeight) + "\" role=\"img\" aria-label=\"" +
+    html += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Whole(kWidth) + "\" height=\"" +
+            Whole(kHeight) + "\" viewBox=\"0 0 " + Whole(kWidth) + " " + Whole(kHeight) +
+            "\" role=\"img\" aria-label=\"" +
             Attribute(Tr("Change in sales and in ordinary income")) +
             "\" style=\"font: 11px sans-serif\">\n";
     for (int step = -2; step <= 2; ++step) {
@@ -341,18 +340,17 @@ std::string ChangeChart(const OfficeReport& report) {
             "\" text-anchor=\"middle\" fill=\"#222\">" + Escape(Tr("Sales")) + "</text>\n";
     html += "<text x=\"14\" y=\"" + Number(kTop + kPlotHeight / 2) +
             "\" text-anchor=\"middle\" fill=\"#222\" transform=\"rotate(-90 14 " +
-            Number(kTop + kPlotHeight / 2) + ")\">" + Escape(Tr("Ordinary income")) +
-            "</text>\n";
+            Number(kTop + kPlotHeight / 2) + ")\">" + Escape(Tr("Ordinary income")) + "</text>\n";
     for (const Mark& mark : marks) {
         const bool flagged = mark.row->FlaggedMoves > 0;
-        html += "<g class=\"mark\" data-code=\"" + Attribute(mark.row->Entry.Code) +
-                "\"><circle cx=\"" + Number(x(mark.x)) + "\" cy=\"" + Number(y(mark.y)) +
-                "\" r=\"" + (flagged ? "5" : "4") + "\" fill=\"" +
-                (flagged ? "#d9822b" : "#5b7fa6") + "\" stroke=\"#fff\"><title>" +
-                Escape(mark.row->Entry.Code + " " + mark.row->Entry.Company + "  " +
-                       Tr("Sales") + " " + Percent(mark.x) + " / " + Tr("Ordinary income") +
-                       " " + Percent(mark.y)) +
-                "</title></circle>";
+        html +=
+            "<g class=\"mark\" data-code=\"" + Attribute(mark.row->Entry.Code) +
+            "\"><circle cx=\"" + Number(x(mark.x)) + "\" cy=\"" + Number(y(mark.y)) + "\" r=\"" +
+            (flagged ? "5" : "4") + "\" fill=\"" + (flagged ? "#d9822b" : "#5b7fa6") +
+            "\" stroke=\"#fff\"><title>" +
+            Escape(mark.row->Entry.Code + " " + mark.row->Entry.Company + "  " + Tr("Sales") + " " +
+                   Percent(mark.x) + " / " + Tr("Ordinary income") + " " + Percent(mark.y)) +
+            "</title></circle>";
         if (flagged) {
             html += "<text x=\"" + Number(x(mark.x) + 7) + "\" y=\"" + Number(y(mark.y) - 6) +
                     "\" fill=\"#8a4a00\">" + Escape(mark.row->Entry.Code) + "</text>";
@@ -374,17 +372,16 @@ std::string KeyFigureBars(const ReportRow& row) {
     std::string html =
         "<figure class=\"chart\" id=\"key-chart\"><svg xmlns=\"http://www.w3.org/2000/svg\" "
         "width=\"" +
-        Whole(kWidth) + "\" height=\"" + Whole(height) + "\" viewBox=\"0 0 " + Whole(kWidth) +
-        " " + Whole(height) + "\" role=\"img\" aria-label=\"" +
+        Whole(kWidth) + "\" height=\"" + Whole(height) + "\" viewBox=\"0 0 " + Whole(kWidth) + " " +
+        Whole(height) + "\" role=\"img\" aria-label=\"" +
         Attribute(Tr("Key figures, this year and last year")) +
         "\" style=\"font: 11px sans-serif\">\n";
     for (std::size_t i = 0; i < kKeyFigureCount; ++i) {
         const double top = kRow * static_cast<double>(i);
         const review::Yen now = row.ThisYear[i].value_or(0);
         const review::Yen before = row.Comparison ? row.LastYear[i].value_or(0) : 0;
-        const double largest =
-            std::max({std::fabs(static_cast<double>(now)), std::fabs(static_cast<double>(before)),
-                      1.0});
+        const double largest = std::max(
+            {std::fabs(static_cast<double>(now)), std::fabs(static_cast<double>(before)), 1.0});
         const bool negative = now < 0 || before < 0;
         const double zero = kLabel + (negative ? kBarArea / 2 : 0);
         const double span = negative ? kBarArea / 2 : kBarArea;
@@ -394,15 +391,15 @@ std::string KeyFigureBars(const ReportRow& row) {
                              const std::string& label) {
             const double length = std::fabs(static_cast<double>(value)) / largest * span;
             const double left = value < 0 ? zero - length : zero;
-            html += "<rect x=\"" + Number(left) + "\" y=\"" + Number(top + offset) +
-                    "\" width=\"" + Number(std::max(length, 0.5)) + "\" height=\"13\" fill=\"" +
-                    colour + "\"/><text x=\"" + Number(kWidth) + "\" y=\"" +
-                    Number(top + offset + 11) + "\" text-anchor=\"end\" fill=\"#222\">" +
-                    Escape(label) + "</text>\n";
+            html += "<rect x=\"" + Number(left) + "\" y=\"" + Number(top + offset) + "\" width=\"" +
+                    Number(std::max(length, 0.5)) + "\" height=\"13\" fill=\"" + colour +
+                    "\"/><text x=\"" + Number(kWidth) + "\" y=\"" + Number(top + offset + 11) +
+                    "\" text-anchor=\"end\" fill=\"#222\">" + Escape(label) + "</text>\n";
         };
         bar(now, 4, "#2f5d8a", Tr("This year") + std::string(" ") + FormatReportYen(now));
         if (row.Comparison) {
-            bar(before, 19, "#a9bfd6", Tr("Last year") + std::string(" ") + FormatReportYen(before));
+            bar(before, 19, "#a9bfd6",
+                Tr("Last year") + std::string(" ") + FormatReportYen(before));
         }
         html += "<line x1=\"" + Number(zero) + "\" y1=\"" + Number(top + 2) + "\" x2=\"" +
                 Number(zero) + "\" y2=\"" + Number(top + 35) + "\" stroke=\"#555\"/>\n";
@@ -517,8 +514,7 @@ std::string RenderReportIndex(const OfficeReport& report) {
             "</label><label><input type=\"checkbox\" id=\"flagged-only\"> " +
             Escape(Tr("only flagged moves")) + "</label><span>" +
             // The catalogue's texts hold no markup; the place holds the script's count.
-            Tr("shown: {1}", {"<span id=\"shown-count\"></span>"}) +
-            "</span></div>\n";
+            Tr("shown: {1}", {"<span id=\"shown-count\"></span>"}) + "</span></div>\n";
     html += "<table class=\"clients\" id=\"clients\">\n<thead><tr>";
     const auto header = [&](const char* text, const char* sort, bool numeric) {
         html += std::string("<th") + (numeric ? " class=\"num\"" : "") + " data-sort=\"" + sort +
@@ -545,8 +541,9 @@ std::string RenderReportIndex(const OfficeReport& report) {
     }
     html += "</tbody>\n</table>\n<p id=\"pager\" hidden><button type=\"button\" "
             "id=\"previous-page\">" +
-            Escape(Tr("Previous")) + "</button> <span id=\"page-of\"></span> <button "
-                                     "type=\"button\" id=\"next-page\">" +
+            Escape(Tr("Previous")) +
+            "</button> <span id=\"page-of\"></span> <button "
+            "type=\"button\" id=\"next-page\">" +
             Escape(Tr("Next")) + "</button></p>\n" + kIndexScript + "</body>\n</html>\n";
     return html;
 }
@@ -561,8 +558,7 @@ std::string RenderClientPage(const ReportRow& row) {
         "<nav><a href=\"../index.html\">" + Escape(Tr("Back to the overview")) +
         "</a></nav>\n<header>\n<h1>" + Escape(entry.Company) + "</h1>\n<p class=\"year\">" +
         Escape(entry.Code) + "  <span class=\"kind\">" + Escape(KindWord(entry.Kind)) +
-        "</span><br>" +
-        Escape(Tr("Fiscal year {1}", {review::FiscalYearText(file)})) + "<br>" +
+        "</span><br>" + Escape(Tr("Fiscal year {1}", {review::FiscalYearText(file)})) + "<br>" +
         Escape(Tr("File {1}, written {2}", {entry.File.filename().string(), row.FileTime})) +
         "</p>\n<p class=\"verdict " + (failed ? "ng" : "ok") + "\">" +
         Escape(review::ChecksSummary(row.Checks)) + "</p>\n</header>\n";

@@ -68,8 +68,7 @@ public:
         const std::string name = BatchFileName(code, company);
         for (const bool byName : {true, false}) {
             for (const fs::path& file : files_) {
-                const bool fits =
-                    byName ? file.filename() == name : CodeOf(file) == code;
+                const bool fits = byName ? file.filename() == name : CodeOf(file) == code;
                 if (fits && taken_.insert(file).second) {
                     return file;
                 }
@@ -168,8 +167,8 @@ std::vector<ReportEntry> EntriesOf(const fs::path& folder, const DataList& list,
             entry.Result = ReportResult::Written;
         } else {
             entry.Result = offered ? ReportResult::NoFile : ReportResult::NotOffered;
-            entry.Reason =
-                offered ? std::string() : NotOfferedReason(data, list.Offered, list.RequiredVersion);
+            entry.Reason = offered ? std::string()
+                                   : NotOfferedReason(data, list.Offered, list.RequiredVersion);
         }
     }
     // Files no data set of the list claims, after them in the order of their names.
@@ -195,7 +194,8 @@ int Report(const ReportArgs& args) {
         return kExitFailed;
     }
     std::optional<FolderFiles> previous;
-    const fs::path previousFolder = args.previous.empty() ? fs::path() : fs::absolute(args.previous);
+    const fs::path previousFolder =
+        args.previous.empty() ? fs::path() : fs::absolute(args.previous);
     if (!previousFolder.empty()) {
         if (!fs::is_directory(previousFolder, error)) {
             std::cerr << Tr("report: {1} is not a folder", {previousFolder.string()}) << '\n';

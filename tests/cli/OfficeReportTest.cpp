@@ -1,11 +1,12 @@
+#include "cli/OfficeReport.h"
+
 #include "CliFixture.h"
 #include "ReportBrowser.h"
 #include "XmlTree.h"
-
-#include "cli/OfficeReport.h"
 #include "support/FileBytes.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <libxml/HTMLparser.h>
 #include <libxml/xpath.h>
@@ -15,7 +16,6 @@
 #include <optional>
 #include <set>
 #include <sstream>
-#include <functional>
 #include <sys/wait.h>
 
 namespace zr::test {
@@ -163,8 +163,8 @@ std::string PaperOf(const fs::path& pdf) {
     double height = 0;
     numbers >> width >> height;
     // A4 is 595 × 842 points.
-    const bool a4 = std::abs(std::min(width, height) - 595) < 2 &&
-                    std::abs(std::max(width, height) - 842) < 2;
+    const bool a4 =
+        std::abs(std::min(width, height) - 595) < 2 && std::abs(std::max(width, height) - 842) < 2;
     return !a4 ? "not A4" : width > height ? "A4 landscape" : "A4 portrait";
 }
 
@@ -183,8 +183,11 @@ fs::path Screenshots() {
 
 // Amounts as Japanese statements print them: separators, and △ before a negative one.
 TEST(OfficeReportFigures, PrintNegativesWithATriangle) {
-    const std::vector<std::pair<long long, std::string>> cases = {
-        {0, "0"}, {999, "999"}, {1234567, "1,234,567"}, {-1234, "△1,234"}, {-1000000, "△1,000,000"}};
+    const std::vector<std::pair<long long, std::string>> cases = {{0, "0"},
+                                                                  {999, "999"},
+                                                                  {1234567, "1,234,567"},
+                                                                  {-1234, "△1,234"},
+                                                                  {-1000000, "△1,000,000"}};
     for (const auto& [amount, text] : cases) {
         EXPECT_EQ(cli::FormatReportYen(amount), text) << amount;
     }
@@ -259,8 +262,8 @@ TEST_F(OfficeReportTest, TheBrowserShowsEveryClientWithTheFiguresOfItsComparison
     EXPECT_NE(index.dom.find("決算一覧"), std::string::npos);
 
     // A corporation and a medical corporation of the twelve.
-    for (const auto& [code, kind] : std::map<std::string, std::string>{
-             {"0008", "法人"}, {"0011", "医療法人"}}) {
+    for (const auto& [code, kind] :
+         std::map<std::string, std::string>{{"0008", "法人"}, {"0011", "医療法人"}}) {
         SCOPED_TRACE(code);
         const fs::path client = folder / "pages" / (code + ".html");
         const BrowsedPage browsed = Browse(client);
@@ -326,9 +329,8 @@ TEST_F(OfficeReportTest, AFolderOfFilesIsReadAsTheDataListOrdersIt) {
     EXPECT_EQ(page.Text("//tr[@data-code='0002']/td[@class='kind']"), "医療法人");
 
     // 0001 beside last year's file as show --against sets them.
-    const CliRun against =
-        Run({"show", (folder / "0001_株式会社ゼノム製作所.xml").string(), "--against",
-             (last / "0001_old.xml").string(), "--json"});
+    const CliRun against = Run({"show", (folder / "0001_株式会社ゼノム製作所.xml").string(),
+                                "--against", (last / "0001_old.xml").string(), "--json"});
     ASSERT_EQ(against.exitCode, 0) << against.err;
     const json comparison = json::parse(against.out);
     ExpectSameFigures(FiguresShown(page, "//tr[@data-code='0001']/td[@data-figure]"),
@@ -341,9 +343,9 @@ TEST_F(OfficeReportTest, AFolderOfFilesIsReadAsTheDataListOrdersIt) {
               std::string::npos);
     const HtmlPage client(ReadBytes(folder / "pages/0003.html"));
     EXPECT_NE(client.Text("//*[@id='no-previous-year']").find("前期なし"), std::string::npos);
-    EXPECT_EQ(client.Text("//table[@id='key-figures']//td[contains(@class,'this')]/@data-yen")
-                  .empty(),
-              false);
+    EXPECT_EQ(
+        client.Text("//table[@id='key-figures']//td[contains(@class,'this')]/@data-yen").empty(),
+        false);
 }
 
 // The pages go where every output of the program may go: no link followed, no file of
@@ -418,17 +420,17 @@ TEST_F(OfficeReportTest, WritesThroughNoLinkAndOverNoOtherFile) {
 TEST_F(OfficeReportTest, TheBatchsReportKeepsAFailedClientWithItsReason) {
     fs::remove(DataSet("0003") / "qdacc.fdb");
     const fs::path folder = Out("batch");
-    const CliRun run = Export({"--all", "--out-dir", folder.string(), "--operator", "11",
-                               "--report", "--jobs", "1"});
+    const CliRun run = Export(
+        {"--all", "--out-dir", folder.string(), "--operator", "11", "--report", "--jobs", "1"});
     ASSERT_EQ(run.exitCode, kSomeNotWritten) << run.err;
     const HtmlPage page(ReadBytes(folder / "index.html"));
     EXPECT_EQ(page.Text("//tr[@data-code='0003']/@class"), "failed-run");
-    EXPECT_TRUE(page.Text("//tr[@data-code='0003']/td[contains(@class,'result')]")
-                    .starts_with("failed"));
+    EXPECT_TRUE(
+        page.Text("//tr[@data-code='0003']/td[contains(@class,'result')]").starts_with("failed"));
     EXPECT_NE(page.Text("//tr[@data-code='0003']//*[@class='reason']"), "");
     EXPECT_FALSE(fs::exists(folder / "pages/0003.html"));
-    EXPECT_EQ(page.Text("//tr[@data-code='0004']/td[contains(@class,'result')]").find("not offered"),
-              0u);
+    EXPECT_EQ(
+        page.Text("//tr[@data-code='0004']/td[contains(@class,'result')]").find("not offered"), 0u);
     ExpectSameFigures(FiguresShown(page, "//tr[@data-code='0001']/td[@data-figure]"),
                       FiguresOf(Compare(AppData(), DataSet("0001"))));
 }
