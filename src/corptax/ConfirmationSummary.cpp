@@ -77,6 +77,9 @@ std::vector<std::pair<std::string, std::string>> DataInfoLines(const TACCINF& in
         lines.emplace_back("会社名", info.SHOUGOU);
     } else if (info.DATATYPE == kSoleProprietor) {
         lines.emplace_back("データ名", info.SHOUGOU);
+    } else if (info.DATATYPE == kMedicalCorporation) {
+        // The clerk confirms the client by its name, whatever kind of data it is.
+        lines.emplace_back("法人名", info.SHOUGOU);
     }
     lines.emplace_back("会計年度", std::to_string(info.NENDO) + "期");
     const auto date = [eras](const Date& day) {

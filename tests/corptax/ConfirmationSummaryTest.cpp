@@ -155,9 +155,11 @@ TEST(DataInfoLines, KindNameYearAndPeriod) {
     info.DATATYPE = 3;
     info.DataTypeName = "医療法人";
     info.CodeTypeName = "一般";
+    info.SHOUGOU = "医療法人社団ゼノム会";
     TEraTable eras;
     eras.Assign(TEraTable::BuiltIn());
     EXPECT_EQ(DataInfoLines(info, &eras), (Pairs{{"データ区分", "医療法人／一般"},
+                                                 {"法人名", "医療法人社団ゼノム会"},
                                                  {"会計年度", "7期"},
                                                  {"会計期間", "令和 06/04/01 ～ 令和 07/03/31"}}));
 }

@@ -187,6 +187,26 @@ private slots:
         QVERIFY(SaveScreenshot(&box, "DataSentakuBox-server"));
     }
 
+    // A click on the empty space below the rows takes the highlight away: F12 then chooses
+    // nothing, although a focus frame stays on a row.
+    void f12ChoosesOnlyAHighlightedRow() {
+        QVERIFY(Open(EnvKind::StandAlone));
+        TDataSentakuBox box(*dm);
+        QVERIFY(Start(box, kWizardLines));
+        box.Table()->selectRow(RowOf(box, 2));
+        QWidget* empty = box.Table()->viewport();
+        QTest::mouseClick(empty, Qt::LeftButton, {}, QPoint(5, empty->height() - 3));
+        QVERIFY(box.Table()->selectedItems().isEmpty());
+        QVERIFY(box.Table()->currentRow() >= 0);
+        QTest::keyClick(&box, Qt::Key_F12);
+        QVERIFY(box.isVisible());
+        QCOMPARE(Texts(ui), QStringList{});
+
+        Press(box, 2, Qt::Key_F12);
+        QCOMPARE(box.result(), int(QDialog::Accepted));
+        QCOMPARE(context.SystemDef.DataPath, copy->DataSet("0002").string());
+    }
+
     void choosingAUsableDataSetLeavesItsFolder() {
         QVERIFY(Open(EnvKind::StandAlone));
         context.SystemDef.DataBroken = 1;

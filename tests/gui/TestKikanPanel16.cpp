@@ -303,6 +303,26 @@ private slots:
         QCOMPARE(mouseUp.count(), 2);
     }
 
+    // Tab shows where it is: the frame turns the highlight colour while the panel has the focus.
+    void theFocusIsMarkedOnTheFrame() {
+        Form form;
+        SetAprilToMarch(*form.panel);
+        QVERIFY(form.Show());
+        const QColor highlight = form.panel->palette().color(QPalette::Highlight);
+        const auto frameColour = [&form] {
+            return form.panel->grab().toImage().pixelColor(0, form.panel->height() / 2);
+        };
+        form.next->setFocus(Qt::TabFocusReason);
+        QVERIFY(frameColour() != highlight);
+        QTest::keyClick(form.next, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(form.panel->hasFocus());
+        QCOMPARE(frameColour(), highlight);
+        QVERIFY(zr::test::SaveScreenshot(&form.window, QStringLiteral("kikan-panel-focused")));
+        QTest::keyClick(form.panel, Qt::Key_Tab);
+        QVERIFY(!form.panel->hasFocus());
+        QVERIFY(frameColour() != highlight);
+    }
+
     void settersKeepTheSelectionInTheYear() {
         TxKikanPanel16 panel;
         panel.SetKikan(99, Date::FromYmd(2024, 4, 1), Date::FromYmd(2024, 12, 31),

@@ -1,6 +1,7 @@
 // The wizard driven from the keyboard (and once the mouse), as a user drives it, on a real X
 // server: from the logon to 完了, with the focus where the hands expect it at the start of every
-// page and window, through the file page's refusals and questions and a failed run.
+// page and window, through the file page's refusals and questions, Enter and Esc on the window,
+// and a failed run.
 #include "ModalAnswerer.h"
 #include "WizardInstallation.h"
 #include "gui/app/RunWizard.h"
@@ -133,9 +134,12 @@ private slots:
             refused(QStringLiteral("unwritable folder"));
             QTest::keyClicks(Focused(&form), QString::fromStdString(other.string()));
             refused(QStringLiteral("another company's file"));
-            // A bare name: the page adds .xml, and the file there is this company's.
+            // A bare name: the page adds .xml, and the file there is this company's. The name
+            // does not take Enter: Enter is 次へ.
             QTest::keyClicks(Focused(&form), QString::fromStdString((folder / "same").string()));
-            next();
+            QTest::keyClick(Focused(&form), Qt::Key_Return);
+            QVERIFY2(QTest::qWaitFor([&] { return page() == QStringLiteral("page5"); }, 10000),
+                     "Enter in the file name did not go on");
             pages.append(page());
             QCOMPARE(file->text(), QString::fromStdString(same.string()));
             auto* summaryMemo = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo5b"));
@@ -143,6 +147,18 @@ private slots:
             summary = summaryMemo->toPlainText();
             QTest::keyClick(Focused(&form), Qt::Key_PageDown);
             test::SaveScreenshot(&form, QStringLiteral("keyboard-page5"));
+            // Esc asks to cancel, as the cancel button does; いいえ stays.
+            const qsizetype boxes = answers.Texts().size();
+            QTest::keyClick(Focused(&form), Qt::Key_Escape);
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             return answers.Texts().size() > boxes &&
+                                    QApplication::activeModalWidget() == nullptr;
+                         },
+                         10000),
+                     "Esc asked nothing");
+            QApplication::setActiveWindow(&form);
+            QCOMPARE(page(), QStringLiteral("page5"));
             // The folder goes away under the run: 完了 fails and the file page is back.
             fs::rename(folder, installation.Scratch() / "away");
             fs::create_directory_symlink("/proc", folder);
@@ -204,14 +220,20 @@ private slots:
         // The file page's boxes and the failed run's, each answered with Enter; the question
         // about another company's file answers No that way. Then the success box: Enter is OK.
         QStringList details; // what a box shows below its sentence
-        for (const char* shot : {"keyboard-unwritable-folder", "keyboard-another-company",
-                                 "keyboard-failed-run", "keyboard-written"}) {
+        // The question of Esc is answered いいえ.
+        for (const char* shot :
+             {"keyboard-unwritable-folder", "keyboard-another-company", "keyboard-cancel-question",
+              "keyboard-failed-run", "keyboard-written"}) {
             answers.Then([shot, &details](QWidget* box) {
                 test::SaveScreenshot(box, QString::fromLatin1(shot));
                 if (auto* message = qobject_cast<QMessageBox*>(box)) {
                     details.append(message->informativeText());
                 }
-                QTest::keyClick(box, Qt::Key_Return);
+                if (QLatin1String(shot) == QLatin1String("keyboard-cancel-question")) {
+                    test::Press(box, QStringLiteral("いいえ"));
+                } else {
+                    QTest::keyClick(box, Qt::Key_Return);
+                }
             });
         }
 
@@ -223,21 +245,23 @@ private slots:
         QVERIFY(answers.AllAnswered());
         QCOMPARE(result, ExitCode(RunOutcome::Written));
         const QStringList said = answers.Texts();
-        QCOMPARE(said.size(), 6);
+        QCOMPARE(said.size(), 7);
         QVERIFY2(said[2].startsWith(
                      QStringLiteral("中間ファイルの保存先のフォルダーに書き込めません。")),
                  qPrintable(said[2]));
-        QCOMPARE(details.size(), 4);
+        QCOMPARE(details.size(), 5);
         QVERIFY2(details[0].startsWith(QStringLiteral("/\u200Bproc\n")), qPrintable(details[0]));
         QCOMPARE(said[3],
                  QStringLiteral("医療法人社団ゼノム会（2018/04/01～2019/03/31）の中間ファイルが"
                                 "あります。置き換えますか？"));
         QVERIFY(test::ReadBytes(other) == otherBytes);
         QVERIFY(summary.contains(QStringLiteral("（既存のファイルを置き換えます）")));
-        QVERIFY2(said[4].startsWith(QStringLiteral("中間ファイルの作成に失敗しました。")),
+        QVERIFY2(said[4].startsWith(QStringLiteral("[キャンセル]ボタンが押されました。")),
                  qPrintable(said[4]));
-        QVERIFY2(!details[2].isEmpty(), "the failed run gave no reason");
-        QCOMPARE(said[5], QStringLiteral("中間ファイルが作成されました。\n"));
+        QVERIFY2(said[5].startsWith(QStringLiteral("中間ファイルの作成に失敗しました。")),
+                 qPrintable(said[5]));
+        QVERIFY2(!details[3].isEmpty(), "the failed run gave no reason");
+        QCOMPARE(said[6], QStringLiteral("中間ファイルが作成されました。\n"));
 
         // What the command line writes with the same choices.
         const fs::path cli = installation.Scratch() / "cli.xml";

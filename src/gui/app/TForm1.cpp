@@ -21,10 +21,12 @@
 #include "platform/UiPort.h"
 #include "platform/Version.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -266,6 +268,24 @@ void TForm1::ReleaseSession() {
         SharedDataSteps(*session_, shared).CloseAndGiveBack();
     }
     session_->Release();
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const bool plain =
+        event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (plain && event->key() == Qt::Key_Escape) {
+        btnCancel->click();
+        return;
+    }
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        QAbstractButton* pressed = focused != nullptr ? focused : Button2;
+        if (pressed->isVisible() && pressed->isEnabled()) {
+            pressed->click();
+        }
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -95,6 +95,9 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Keys no control of the page took: Esc asks to cancel as the cancel button does; Enter
+    // presses the button that has the focus, else 次へ.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormFirstShown();

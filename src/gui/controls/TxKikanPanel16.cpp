@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 #include <algorithm>
 
 namespace zr {
@@ -363,6 +365,20 @@ void TxKikanPanel16::SetPanelBackground(const QColor& color) {
 void TxKikanPanel16::focusInEvent(QFocusEvent* event) {
     SetPanelBackground(kGrey);
     QFrame::focusInEvent(event);
+}
+
+void TxKikanPanel16::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    // Over the sunken frame, which the cells leave free.
+    QPainter painter(this);
+    const int width = frameWidth();
+    painter.setPen(QPen(palette().color(QPalette::Highlight), width));
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = width / 2.0;
+    painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
 }
 
 void TxKikanPanel16::focusOutEvent(QFocusEvent* event) {

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -262,7 +263,10 @@ bool TDataSentakuBox::eventFilter(QObject* watched, QEvent* event) {
 
 TDataSentakuRec* TDataSentakuBox::CurrentRow() {
     const int row = table_->currentRow();
-    return row >= 0 && row < static_cast<int>(shown_.size()) ? &shown_[row] : nullptr;
+    // A click on the list's empty space takes the highlight away but leaves the focus frame on
+    // a row: what the user sees chosen is nothing, and nothing is chosen.
+    const bool highlighted = row >= 0 && table_->selectionModel()->isRowSelected(row, {});
+    return highlighted && row < static_cast<int>(shown_.size()) ? &shown_[row] : nullptr;
 }
 
 void TDataSentakuBox::Choose() {

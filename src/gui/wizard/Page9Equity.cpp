@@ -296,6 +296,20 @@ void Page9Equity::JiyuuList8KeyUp(QTableWidget* grid) {
 }
 
 bool Page9Equity::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        // Enter or F2 on a row opens its assignment, as a double-click does.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                key->key() == Qt::Key_F2) {
+                auto* grid = static_cast<QTableWidget*>(watched);
+                if (grid->currentRow() >= 0) {
+                    JiyuuList8DblClick(grid, grid->currentRow());
+                    return true;
+                }
+            }
+        }
+    }
     if (event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers held =

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -200,6 +201,38 @@ private slots:
         QVERIFY(item != next.Kamoku.end());
         QCOMPARE(QString::fromStdString(item->WariateName), chosen);
         QCOMPARE(item->WariateIndex, Keisansyo::ItemIndex(chosen.toStdString()));
+    }
+
+    // Enter or F2 on a row opens its assignment, as a double-click does; other keys do not.
+    void enterOrF2OnARowOpensItsAssignment_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("enter") << int(Qt::Key_Return) << true;
+        QTest::newRow("keypad-enter") << int(Qt::Key_Enter) << true;
+        QTest::newRow("f2") << int(Qt::Key_F2) << true;
+        QTest::newRow("space") << int(Qt::Key_Space) << false;
+    }
+
+    void enterOrF2OnARowOpensItsAssignment() {
+        QFETCH(int, key);
+        QFETCH(bool, opens);
+        WizardTestForm form;
+        form.WalkTo(QStringLiteral("page9"), "0001");
+        Page9Equity& page = *form.pages->page9;
+        const QString reason = QStringLiteral("剰余金の配当");
+        page.KamokuList9b->setFocus();
+        page.KamokuList9b->setCurrentCell(RowNamed(*page.KamokuList9b, reason), 0);
+        QString prompt;
+        // No dialog: the watch ends here.
+        const QPointer<QTimer> watch(
+            WhenModal<TJiyuuSentakuDialog>([&](TJiyuuSentakuDialog* dialog) {
+                prompt = dialog->Label1->text();
+                dialog->close();
+            }));
+        QTest::keyClick(page.KamokuList9b, static_cast<Qt::Key>(key));
+        delete watch.data();
+        QCOMPARE(prompt.contains(reason), opens);
+        QCOMPARE(form.ActivePage(), QStringLiteral("page9"));
     }
 
     void theDialogWithoutAChoiceAsksBeforeItCloses() {
