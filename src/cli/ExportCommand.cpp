@@ -12,6 +12,7 @@
 #include "data/errors/DbErrorReport.h"
 #include "data/shared/SharedDataUse.h"
 #include "export/ExportRun.h"
+#include "platform/FileReplace.h"
 #include "platform/StopRequest.h"
 #include "platform/Translation.h"
 #include "platform/UiPort.h"
@@ -141,19 +142,30 @@ int Export(ExportArgs& args, AppContext& context) {
     password = SecretText();
     TSharedDataUse shared(session.Dm());
     const std::string dataPath = LocalFolderOf(shared.List(), folder);
-    const DataSetHeldForRun held(session, shared, dataPath);
-    const WorkFolder workFolder(context.SystemDef);
-    const RunOutcome outcome =
-        ExportDataSet(session, shared, dataPath, args.dataSet.choices, exportObject);
+    RunOutcome outcome = RunOutcome::Failed;
+    {
+        const DataSetHeldForRun held(session, shared, dataPath);
+        const WorkFolder workFolder(context.SystemDef);
+        outcome = ExportDataSet(session, shared, dataPath, args.dataSet.choices, exportObject);
+    }
     if (outcome == RunOutcome::Written) {
         PrintWrittenFile(exportObject);
     }
-    return ExitCode(outcome);
+    // What could not be released has been shown; the run did not end as it should.
+    return session.Release() ? ExitCode(outcome) : kExitFailed;
 }
 
 // Every data set the selection offers, into a folder; made when missing.
 int ExportAllDataSets(ExportArgs& args, AppContext& context) {
     const fs::path outDir = fs::absolute(args.outDir);
+    try {
+        // Another user's link in its place would lead every file of the batch where that user
+        // wants them.
+        WriteTarget(outDir);
+    } catch (const fs::filesystem_error& failure) {
+        throw EExportSetupError(
+            Tr("the output folder {1} cannot be used: {2}", {outDir.string(), failure.what()}));
+    }
     std::error_code error;
     fs::create_directories(outDir, error);
     if (!fs::is_directory(outDir)) {
@@ -165,10 +177,14 @@ int ExportAllDataSets(ExportArgs& args, AppContext& context) {
     password = SecretText();
     const std::vector<BatchRow> rows = ExportAll(session, outDir, args.dataSet.choices,
                                                  args.jobs.value_or(DefaultJobs()), std::cerr);
+    const bool released = session.Release();
     if (args.json) {
         PrintBatchJson(rows, std::cout);
     } else {
         PrintBatchTable(rows, TerminalColumns(), std::cout);
+    }
+    if (!released) {
+        return kExitFailed;
     }
     return AllWritten(rows) ? kExitWritten : kExitStopped;
 }
