@@ -163,7 +163,13 @@ public:
         UseHostDataCheck(dm);
         dm.LoadEraTable();
     }
-    ~Worker() { session_.Release(); }
+    ~Worker() {
+        try {
+            session_.Release();
+        } catch (...) {
+            // Every step of the release has reported its own failure.
+        }
+    }
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
 
@@ -372,13 +378,23 @@ private:
         }
         Tell(progress, planned.counter + ' ' + Printable(row.Company));
         Export(*planned.entry, planned.linkRefusal, row, lane);
-        if (hold) {
-            // Nobody else opens it before this run has let go of it.
-            lane.session.CloseDataSet();
-        }
+        // Closed on its own turn, so that a failure to close it is this data set's (and nobody
+        // else opens one that is held before this run has let go of it).
+        CloseDataSet(row, lane.session);
         Tell(progress, planned.counter + ": " + Tr(OutcomeWord(row.Outcome)) +
                            (row.Reason.empty() ? "" : ": " + Printable(row.Reason)));
         return true;
+    }
+
+    static void CloseDataSet(BatchRow& row, ExportSession& session) {
+        try {
+            session.CloseDataSet();
+        } catch (const EReleaseFailed& failure) {
+            row.Reason = OneLine(row.Outcome == BatchOutcome::Written
+                                     ? Tr("written, but {1}", {failure.what()})
+                                     : failure.what());
+            row.Outcome = BatchOutcome::Failed;
+        }
     }
 
     void Tell(std::ostream& progress, const std::string& line) {

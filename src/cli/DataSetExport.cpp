@@ -108,9 +108,16 @@ DataSetHeldForRun::DataSetHeldForRun(ExportSession& session, TSharedDataUse& sha
 }
 
 DataSetHeldForRun::~DataSetHeldForRun() {
-    if (hold_) {
+    if (!hold_) {
+        return;
+    }
+    try {
         // Nobody else opens it before this run has let go of it.
         session_.CloseDataSet();
+    } catch (const std::exception& failure) {
+        ReportReleaseFailure(failure);
+    } catch (...) {
+        // Nothing more can be told of it here.
     }
 }
 
@@ -140,11 +147,17 @@ DataSetInUse::DataSetInUse(ExportSession& session, TSharedDataUse& shared,
 
 DataSetInUse::~DataSetInUse() = default;
 
+void DataSetInUse::GiveBack() {
+    if (giveBack_) {
+        giveBack_->GiveBack();
+    }
+}
+
 RunOutcome ExportDataSet(ExportSession& session, TSharedDataUse& shared,
                          const std::string& dataPath, const ExportChoices& choices,
                          THojinZeiDataExport& exportObject, ExistingFile existing,
                          const std::function<void()>& whileOpen) {
-    const DataSetInUse inUse(session, shared, dataPath, exportObject.RequiredVersion);
+    DataSetInUse inUse(session, shared, dataPath, exportObject.RequiredVersion);
     const TACCINF& info = session.AccInf();
     CopyDataSetValues(info, dataPath, exportObject);
     if (existing == ExistingFile::KeepOthersUnlessForced) {
@@ -167,6 +180,7 @@ RunOutcome ExportDataSet(ExportSession& session, TSharedDataUse& shared,
     if (result.Outcome == RunOutcome::Written && whileOpen) {
         whileOpen();
     }
+    inUse.GiveBack();
     return result.Outcome;
 }
 

@@ -58,6 +58,10 @@ public:
     DataSetInUse(const DataSetInUse&) = delete;
     DataSetInUse& operator=(const DataSetInUse&) = delete;
 
+    // Sends a received data set back now (closing it first): throws EReleaseFailed when its
+    // closing could not be recorded. Nothing for a data set of this computer.
+    void GiveBack();
+
 private:
     std::optional<SharedDataScope> giveBack_;
 };

@@ -15,6 +15,7 @@
 #include "data/errors/DbErrorReport.h"
 #include "data/shared/SharedDataUse.h"
 #include "export/ExportRun.h"
+#include "platform/FileReplace.h"
 #include "platform/StopRequest.h"
 #include "platform/Translation.h"
 #include "platform/UiPort.h"
@@ -150,15 +151,19 @@ int Export(ExportArgs& args, AppContext& context) {
     password = SecretText();
     TSharedDataUse shared(session.Dm());
     const std::string dataPath = LocalFolderOf(shared.List(), folder);
-    const DataSetHeldForRun held(session, shared, dataPath);
-    const WorkFolder workFolder(context.SystemDef);
-    const RunOutcome outcome =
-        ExportDataSet(session, shared, dataPath, args.dataSet.choices, exportObject,
-                      args.force ? ExistingFile::Replace : ExistingFile::KeepOthersUnlessForced);
+    RunOutcome outcome = RunOutcome::Failed;
+    {
+        const DataSetHeldForRun held(session, shared, dataPath);
+        const WorkFolder workFolder(context.SystemDef);
+        outcome = ExportDataSet(
+            session, shared, dataPath, args.dataSet.choices, exportObject,
+            args.force ? ExistingFile::Replace : ExistingFile::KeepOthersUnlessForced);
+    }
     if (outcome == RunOutcome::Written) {
         PrintWrittenFile(exportObject);
     }
-    return ExitCode(outcome);
+    // What could not be released has been shown; the run did not end as it should.
+    return session.Release() ? ExitCode(outcome) : kExitFailed;
 }
 
 // The run's outcomes as the office's report in the output folder; false when it was not
@@ -202,6 +207,14 @@ bool WriteBatchReport(std::vector<BatchRow> rows, const fs::path& outDir,
 // Every data set the selection offers, into a folder; made when missing.
 int ExportAllDataSets(ExportArgs& args, AppContext& context) {
     const fs::path outDir = fs::absolute(args.outDir);
+    try {
+        // Another user's link in its place would lead every file of the batch where that user
+        // wants them.
+        WriteTarget(outDir);
+    } catch (const fs::filesystem_error& failure) {
+        throw EExportSetupError(
+            Tr("the output folder {1} cannot be used: {2}", {outDir.string(), failure.what()}));
+    }
     std::error_code error;
     fs::create_directories(outDir, error);
     if (!fs::is_directory(outDir)) {
@@ -214,6 +227,7 @@ int ExportAllDataSets(ExportArgs& args, AppContext& context) {
     std::vector<BatchRow> rows =
         ExportAll(session, outDir, args.dataSet.choices, args.jobs.value_or(DefaultJobs()),
                   std::cerr, args.report);
+    const bool released = session.Release();
     if (args.json) {
         PrintBatchJson(rows, std::cout);
     } else {
@@ -221,6 +235,9 @@ int ExportAllDataSets(ExportArgs& args, AppContext& context) {
     }
     const bool allWritten = AllWritten(rows);
     const bool reported = !args.report || WriteBatchReport(std::move(rows), outDir, context);
+    if (!released) {
+        return kExitFailed;
+    }
     return allWritten && reported ? kExitWritten : kExitStopped;
 }
 

@@ -3,6 +3,7 @@
 #include "data/install/DataKind.h"
 #include "platform/StopRequest.h"
 #include "platform/Translation.h"
+#include "platform/UiPort.h"
 #include "platform/Version.h"
 
 namespace zr {
@@ -11,32 +12,71 @@ ExportSession::ExportSession(AppContext& context)
     : context_(context), dm_(std::make_unique<TDM>(context)),
       statements_(std::make_unique<TdmStatements>(*dm_)) {}
 
-ExportSession::~ExportSession() {
-    Release();
+namespace {
+
+// Runs one step of a release: a failure is shown and the next step runs all the same.
+template <typename Step> bool RunReleaseStep(Step step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& failure) {
+        ReportReleaseFailure(failure);
+        return false;
+    }
 }
 
-void ExportSession::Release() {
+} // namespace
+
+void ReportReleaseFailure(const std::exception& failure) noexcept {
+    try {
+        Ui().ShowMessageWithDetail(Tr("What the run held could not all be released."),
+                                   failure.what(), {}, MessageIcon::Error, MessageButtons::Ok);
+    } catch (...) {
+        // Nothing is left to tell it with.
+    }
+}
+
+ExportSession::~ExportSession() {
+    try {
+        Release();
+    } catch (...) {
+        // Every step has reported its own failure.
+    }
+}
+
+bool ExportSession::Release() {
     // A stopped run releases what it holds like any other.
     const ReleaseSection releasing;
-    CloseDataSet();
+    bool released = RunReleaseStep([&] { CloseDataSet(); });
     if (loggedOn_) {
-        const bool connected = dm_->fnAccDefConnected(context_.SystemDef.ServerName, true);
-        if (connected) {
-            dm_->DeleteLogonInfo();
-        }
         loggedOn_ = false;
+        released = RunReleaseStep([&] {
+                       if (dm_->fnAccDefConnected(context_.SystemDef.ServerName, true)) {
+                           dm_->DeleteLogonInfo();
+                       }
+                   }) &&
+                   released;
     }
-    dm_->CloseSystem();
+    return RunReleaseStep([&] { dm_->CloseSystem(); }) && released;
 }
 
 void ExportSession::CloseDataSet() {
-    if (dataOpen_) {
+    if (!dataOpen_) {
+        return;
+    }
+    // Once tried, the closing is not tried again on another data set's turn.
+    dataOpen_ = false;
+    try {
         // Recording the use needs the data set itself.
         if (!dm_->IBDatabaseDAT.IsConnected()) {
             dm_->fnAccDatConnected(context_.SystemDef.ServerName, dataFolder_, false);
         }
         dm_->CloseDataSet(dataFolder_, true);
-        dataOpen_ = false;
+    } catch (const EStopRequested&) {
+        throw;
+    } catch (const std::exception& failure) {
+        throw EReleaseFailed(
+            Tr("the data set in {1} could not be closed: {2}", {dataFolder_, failure.what()}));
     }
 }
 
@@ -67,7 +107,13 @@ void ExportSession::OpenDataSet(const std::string& folder, const std::string& re
     CloseDataSet();
     TSystemDef& def = context_.SystemDef;
     def.DataPath = folder;
-    if (!dm_->fnAccDatConnected(def.ServerName, folder, true)) {
+    bool connected = false;
+    try {
+        connected = dm_->fnAccDatConnected(def.ServerName, folder, true);
+    } catch (const EDataInfoNameRefused& refusal) {
+        Refuse(refusal.what(), "\r");
+    }
+    if (!connected) {
         Refuse(kDataConnectFailedMessage, "\r");
     }
     dataFolder_ = folder;

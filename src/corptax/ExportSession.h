@@ -44,6 +44,17 @@ inline constexpr const char* kChooseAnotherDataQuestion =
 inline constexpr const char* kDataKindNotExportedMessage =
     "法人または医療法人のデータを選択して下さい。";
 
+// A step of releasing what a run held failed: the data set's closing could not be recorded, it
+// could not be sent back. The text names the folder or file.
+class EReleaseFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Shows that releasing what a run held failed, with the system's words for it (they name the
+// file): for the steps that run where nothing can be thrown any more.
+void ReportReleaseFailure(const std::exception& failure) noexcept;
+
 // One logged-on operator and one open data set of the installation the context describes,
 // as the wizard holds them between its logon and its close. Whatever was opened is released
 // when the session ends, on every path: the data set closed with its use recorded, the logon
@@ -69,7 +80,9 @@ public:
     // that is turned down is closed again and EDataSetRefused thrown. The data set open before
     // is closed first.
     void OpenDataSet(const std::string& folder, const std::string& requiredVersion);
-    // Closes the open data set, recording its use; nothing when none is open.
+    // Closes the open data set, recording its use; nothing when none is open. The data set
+    // counts as closed even when recording its use fails (its folder moved or deleted meanwhile):
+    // EReleaseFailed then says which folder.
     void CloseDataSet();
     bool DataSetOpen() const { return dataOpen_; }
 
@@ -81,8 +94,9 @@ public:
     // Releases what is open, as the end of the session does: the data set is closed with its
     // use recorded (opened again first when its connection was lost), the logon registration
     // removed (through a new connection when that was lost) and the system database closed.
-    // Safe to call more than once.
-    void Release();
+    // Every step runs, whichever failed before it; each failure is shown (ReportReleaseFailure).
+    // False when one failed. Safe to call more than once.
+    bool Release();
 
 private:
     [[noreturn]] void Refuse(const std::string& refusal, const std::string& question);

@@ -73,8 +73,11 @@ std::optional<Message> ExportTargetRefusal(const fs::path& file, const AppContex
     fs::path target;
     try {
         target = WriteTarget(fs::absolute(file, error));
-    } catch (const fs::filesystem_error&) {
-        return Message(messages::kTargetLinkLeadsNowhere, {name});
+    } catch (const fs::filesystem_error& failure) {
+        return Message(failure.code() == std::errc::permission_denied
+                           ? messages::kTargetOthersLink
+                           : messages::kTargetLinkLeadsNowhere,
+                       {name});
     }
     struct stat info {};
     const bool exists = ::lstat(target.c_str(), &info) == 0;
@@ -89,6 +92,10 @@ std::optional<Message> ExportTargetRefusal(const fs::path& file, const AppContex
         return Message(messages::kTargetFolderMissing, {folder.string()});
     }
     const fs::path real = fs::weakly_canonical(target, error);
+    // The root folder stands for the system drive, which the file page keeps every file out of.
+    if (real.parent_path() == real.root_path()) {
+        return Message(messages::kTargetInRootFolder, {name});
+    }
     for (const fs::path& installation : InstallationFolders(context)) {
         if (Inside(real, installation)) {
             return Message(messages::kTargetInsideInstallation, {installation.string(), name});

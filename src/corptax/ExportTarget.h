@@ -26,7 +26,9 @@ inline constexpr std::string_view kReviewPageOpening =
 //   - names a folder, or contains a line break (it is remembered in an ini file, one per line);
 //   - is, or is a link that leads to, a device, a FIFO or a socket (a link to a regular file or
 //     to a new name is fine: the file the link leads to is written and the link stays);
-//   - lies in a folder that does not exist;
+//   - is a link of another user's (not this user's, not the administrator's), which could lead
+//     the write anywhere;
+//   - lies in a folder that does not exist, or directly in the root folder (the system drive);
 //   - lies inside the accounting installation (its data and settings folders, the chosen data
 //     set's folder in stand-alone work) or the program's own folder;
 //   - is an existing file that belongs to another user or that this user may not write (a

@@ -26,7 +26,7 @@ void THojinZeiDataExport::SetDataSet(TDM& dm, const StatementContext& statements
     workCopy_ = std::move(workCopy);
 }
 
-void THojinZeiDataExport::ClearDataSet() {
+void THojinZeiDataExport::ClearDataSet() noexcept {
     dm_ = nullptr;
     statements_.reset();
     workCopy_.clear();

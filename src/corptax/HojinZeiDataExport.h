@@ -26,7 +26,7 @@ public:
     // statement lines and the work copy of the wizard settings (the equity assignments). All
     // stay alive and unchanged until ClearDataSet or the next SetDataSet.
     void SetDataSet(TDM& dm, const StatementContext& statements, std::filesystem::path workCopy);
-    void ClearDataSet();
+    void ClearDataSet() noexcept;
 
     // Computes and writes DATA. Throws EDataExportError: code 1 when the statements cannot be
     // loaded or computed, code 2 for a statement line without a print name, code 6 when the

@@ -37,12 +37,32 @@ SharedDataScope::SharedDataScope(ExportSession& session, TSharedDataUse& shared,
 }
 
 SharedDataScope::~SharedDataScope() {
+    try {
+        GiveBack();
+    } catch (const std::exception& failure) {
+        ReportReleaseFailure(failure);
+    } catch (...) {
+        // Nothing more can be told of it here.
+    }
+}
+
+void SharedDataScope::GiveBack() {
     if (!armed_) {
         return;
     }
+    armed_ = false;
     // A stopped run gives back what it took like any other.
     const ReleaseSection releasing;
-    if (!steps_.CloseAndGiveBack() && notSentBack_) {
+    bool sentBack = false;
+    try {
+        sentBack = steps_.CloseAndGiveBack();
+    } catch (const std::exception&) {
+        if (notSentBack_) {
+            notSentBack_();
+        }
+        throw;
+    }
+    if (!sentBack && notSentBack_) {
         notSentBack_();
     }
 }

@@ -42,6 +42,8 @@ private:
 // before the receive, so that whatever the receive took goes back; it is armed only for a data
 // set kept on the shared server (or one whose place could not be told), so that a damaged data
 // set of this computer is not said to stay on it. notSentBack runs when a give-back failed.
+// GiveBack() ends the scope's work where its failure to close the data set can still be
+// thrown; the end of the scope only shows it.
 class SharedDataScope {
 public:
     SharedDataScope(ExportSession& session, TSharedDataUse& shared,
@@ -51,6 +53,9 @@ public:
     SharedDataScope& operator=(const SharedDataScope&) = delete;
 
     SharedDataStep Receive() { return steps_.Receive(); }
+    // Closes the data set and sends it back now, once; throws EReleaseFailed when the closing
+    // could not be recorded (the data set then stays here, and notSentBack has run).
+    void GiveBack();
 
 private:
     SharedDataSteps steps_;

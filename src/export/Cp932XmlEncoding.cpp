@@ -59,7 +59,7 @@ public:
         }
     }
 
-    bool IsOpen() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    bool IsOpen() const noexcept { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
 private:
     iconv_t cd_;

@@ -132,7 +132,7 @@ bool AbandonedAttachUnderWay() {
 Connection::~Connection() {
     try {
         Detach();
-    } catch (const Error&) {
+    } catch (const std::exception&) {
         // Nothing more can be done about a database that went away.
     }
 }

@@ -178,7 +178,7 @@ void QueryState::Set(std::string_view name, ParamValue value) {
     }
 }
 
-void QueryState::CloseCursor() {
+void QueryState::CloseCursor() noexcept {
     hasRow = false;
     if (cursor == nullptr) {
         return;
@@ -188,12 +188,12 @@ void QueryState::CloseCursor() {
     try {
         Status status;
         open->close(&status); // releases the interface on success
-    } catch (const Error&) {
+    } catch (const std::exception&) {
         open->release(); // its transaction already ended
     }
 }
 
-void QueryState::Unprepare() {
+void QueryState::Unprepare() noexcept {
     CloseCursor();
     if (outMeta != nullptr) {
         outMeta->release();
@@ -203,7 +203,7 @@ void QueryState::Unprepare() {
         try {
             Status status;
             statement->free(&status);
-        } catch (const Error&) {
+        } catch (const std::exception&) {
             statement->release(); // its attachment is gone
         }
         statement = nullptr;

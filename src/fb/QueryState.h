@@ -58,8 +58,8 @@ struct QueryState {
     void Set(std::string_view name, ParamValue value);
     Firebird::ITransaction* ActiveTransaction() const;
     const Column& ColumnAt(unsigned index) const;
-    void CloseCursor();
-    void Unprepare();
+    void CloseCursor() noexcept;
+    void Unprepare() noexcept;
 };
 
 } // namespace zr::fb

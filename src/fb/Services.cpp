@@ -20,7 +20,7 @@ struct ServiceAttachment {
             try {
                 Status status;
                 service->detach(&status);
-            } catch (const Error&) {
+            } catch (const std::exception&) {
                 service->release();
             }
         }
@@ -71,7 +71,7 @@ struct WaitForRelease {
         try {
             Connection connection;
             connection.Attach(databaseFile, user, password);
-        } catch (const Error&) {
+        } catch (const std::exception&) {
             // A file the service could not read either: nothing was left to release.
         }
     }

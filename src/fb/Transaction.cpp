@@ -68,14 +68,14 @@ void Transaction::CommitRetaining() {
     transaction_->commitRetaining(&status);
 }
 
-void Transaction::RollbackQuietly() {
+void Transaction::RollbackQuietly() noexcept {
     if (!InTransaction()) {
         return;
     }
     try {
         Status status;
         transaction_->rollback(&status);
-    } catch (const Error&) {
+    } catch (const std::exception&) {
         transaction_->release(); // the attachment is gone; only our handle is left
     }
     transaction_ = nullptr;

@@ -39,7 +39,7 @@ public:
 private:
     friend class Connection;
     friend class TransactionScope;
-    void RollbackQuietly();
+    void RollbackQuietly() noexcept;
 
     Connection& connection_;
     TransactionKind kind_;

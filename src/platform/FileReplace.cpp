@@ -124,6 +124,12 @@ fs::path WriteTarget(const fs::path& path) {
         if (::lstat(file.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
             return file;
         }
+        // A link another user put in a folder everyone may write would lead this user's write
+        // wherever that user wants: only this user's links and the system's are followed.
+        if (info.st_uid != ::geteuid() && info.st_uid != 0) {
+            throw fs::filesystem_error("Cannot follow a link of another user", path,
+                                       std::make_error_code(std::errc::permission_denied));
+        }
         std::error_code error;
         const fs::path next = fs::read_symlink(file, error);
         if (error) {

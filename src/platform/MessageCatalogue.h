@@ -58,9 +58,13 @@ inline constexpr MessageEntry kTargetLinkLeadsNowhere{
 inline constexpr MessageEntry kTargetNotRegular{
     N_("the output file is not a regular file (a device, FIFO or socket): {1}")};
 inline constexpr MessageEntry kTargetFolderMissing{N_("the output folder does not exist: {1}")};
+inline constexpr MessageEntry kTargetInRootFolder{
+    N_("the output file cannot lie directly in the root folder: {1}")};
 inline constexpr MessageEntry kTargetInsideInstallation{
     N_("the output file lies inside the installation's folder {1}: {2}")};
 inline constexpr MessageEntry kTargetOthersFile{N_("the output file belongs to another user: {1}")};
+inline constexpr MessageEntry kTargetOthersLink{
+    N_("the output file is a link that belongs to another user: {1}")};
 inline constexpr MessageEntry kTargetReadOnly{N_("the output file is read-only: {1}")};
 inline constexpr MessageEntry kTargetNotIntermediate{
     N_("the output file is not an intermediate file (it does not begin with an XML declaration): "

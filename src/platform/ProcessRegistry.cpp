@@ -58,7 +58,13 @@ std::vector<std::string> ParameterLines(const std::string& parameters) {
 class BusyCursor {
 public:
     BusyCursor() { Ui().SetBusyCursor(true); }
-    ~BusyCursor() { Ui().SetBusyCursor(false); }
+    ~BusyCursor() {
+        try {
+            Ui().SetBusyCursor(false);
+        } catch (...) {
+            // A cursor is not worth ending the process for.
+        }
+    }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };

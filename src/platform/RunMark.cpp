@@ -58,7 +58,7 @@ bool RunMark::OpenAndLock(bool create) {
     return true;
 }
 
-void RunMark::Close() {
+void RunMark::Close() noexcept {
     if (fd_ >= 0) {
         ::close(fd_); // the lock goes with it
         fd_ = -1;

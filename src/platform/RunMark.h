@@ -36,7 +36,7 @@ public:
 
 private:
     bool OpenAndLock(bool create);
-    void Close();
+    void Close() noexcept;
 
     std::filesystem::path file_;
     int fd_ = -1;

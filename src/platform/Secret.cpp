@@ -9,7 +9,7 @@ void KeepOutOfCoreDumps() {
     ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
-void ClearSecret(std::string& text) {
+void ClearSecret(std::string& text) noexcept {
     // Within its capacity the string keeps its buffer: the bytes beyond its size are the ones
     // an earlier, longer content left.
     text.resize(text.capacity());

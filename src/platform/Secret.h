@@ -14,7 +14,7 @@ void KeepOutOfCoreDumps();
 
 // Overwrites every byte text holds (up to its capacity), then empties it, so that the memory it
 // gives back keeps nothing of it.
-void ClearSecret(std::string& text);
+void ClearSecret(std::string& text) noexcept;
 
 // A password held as long as it is needed and cleared when it goes.
 class SecretText {

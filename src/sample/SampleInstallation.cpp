@@ -6,12 +6,15 @@
 #include "data/install/LocalSettings.h"
 #include "data/install/SystemDef.h"
 #include "platform/RegistryStore.h"
+#include "platform/RunMark.h"
 #include "platform/SystemPaths.h"
 #include "sample/ClientDataSets.h"
 #include "sample/SharedDataSets.h"
 #include "sample/SystemDatabase.h"
 
 #include <exception>
+#include <optional>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -57,9 +60,41 @@ bool IsEmptyFolder(const fs::path& folder) {
     return fs::is_directory(folder, error) && fs::is_empty(folder, error) && !error;
 }
 
+std::string StagingPrefix(const fs::path& dataRoot) {
+    return "." + dataRoot.filename().string() + ".new-";
+}
+
+// A staging folder's mark beside it, held by its run while the folder is there.
+fs::path StagingMark(const fs::path& staging) {
+    return staging.string() + ".mark";
+}
+
+// The staging folders in parent of runs that ended before they could remove them (killed
+// outright, a power cut): this user's folders whose mark no process holds.
+void RemoveAbandonedStaging(const fs::path& parent, const std::string& prefix) {
+    std::error_code error;
+    for (fs::directory_iterator entry(parent, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const fs::path folder = entry->path();
+        const std::string name = folder.filename().string();
+        struct stat info {};
+        if (name.rfind(prefix, 0) != 0 || ::lstat(folder.c_str(), &info) != 0 ||
+            !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+            continue;
+        }
+        RunMark mark(StagingMark(folder));
+        const std::optional<std::string> left = mark.LockAbandoned();
+        if (left && !left->empty()) {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+            mark.Remove();
+        }
+    }
+}
+
 // A folder beside the installation's place, so that moving it in is a rename on one file
-// system.
-fs::path MakeStagingFolder(const fs::path& dataRoot) {
+// system. The leftovers of runs that ended before they removed theirs go first.
+fs::path StagingPlace(const fs::path& dataRoot) {
     const fs::path parent = dataRoot.parent_path();
     std::error_code error;
     fs::create_directories(parent, error);
@@ -68,14 +103,22 @@ fs::path MakeStagingFolder(const fs::path& dataRoot) {
                           "cannot create the folder " + parent.string() + ": " +
                               (error ? error.message() : "not a folder"));
     }
-    const fs::path staging =
-        parent / ("." + dataRoot.filename().string() + ".new-" + std::to_string(getpid()));
+    RemoveAbandonedStaging(parent, StagingPrefix(dataRoot));
+    return parent / (StagingPrefix(dataRoot) + std::to_string(getpid()));
+}
+
+// Makes the staging folder once its mark is held, so that a later run knows it from a folder
+// being built.
+void MakeStagingFolder(const fs::path& staging, RunMark& mark) {
+    mark.Hold("pid=" + std::to_string(getpid()) + "\n");
+    std::error_code error;
     fs::remove_all(staging, error);
     if (!fs::create_directory(staging, error) || error) {
-        throw SampleError(SampleError::Kind::NotWritable,
-                          "cannot write in " + parent.string() + ": " + error.message());
+        mark.Remove();
+        throw SampleError(SampleError::Kind::NotWritable, "cannot write in " +
+                                                              staging.parent_path().string() +
+                                                              ": " + error.message());
     }
-    return staging;
 }
 
 void WriteLocalSettings(const fs::path& iniFile, const fs::path& sysDir) {
@@ -195,13 +238,17 @@ SampleInstallation CreateSampleInstallation(const SampleOptions& options) {
                                                                 "; give --force to replace it");
     }
 
-    const fs::path staging = MakeStagingFolder(dataRoot);
+    const fs::path staging = StagingPlace(dataRoot);
+    RunMark stagingMark(StagingMark(staging));
+    MakeStagingFolder(staging, stagingMark);
     try {
         SampleInstallation result = Build(staging, dataRoot, names, options);
         MoveIntoPlace(staging, dataRoot);
+        stagingMark.Remove();
         return result;
     } catch (const std::exception& failure) {
         fs::remove_all(staging, error);
+        stagingMark.Remove();
         throw SampleError(SampleError::Kind::Failed,
                           "the sample installation could not be created: " +
                               std::string(failure.what()));

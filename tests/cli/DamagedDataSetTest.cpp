@@ -1,4 +1,6 @@
 #include "CliFixture.h"
+#include "support/FileBytes.h"
+#include "support/OwnerSql.h"
 
 #include <fstream>
 #include <ostream>
@@ -78,6 +80,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DamagedPlace>& info) {
         return std::string(info.param.name);
     });
+
+// Names come from the accounting application and may hold line breaks, which the data set's
+// information file cannot: the export is refused naming the name, the data set and what to
+// change, never said to be a database that may be deleted or damaged.
+TEST_F(CliTest, ANameWithALineBreakIsRefusedByNameNotBlamedOnTheDatabase) {
+    struct Case {
+        const char* name;
+        std::string dataSet;
+        fs::path database;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"company name", "0002", DataSet("0002") / "qdacc.fdb",
+         "UPDATE ACCDEF1 SET SHOUGOU='医療法人' || ASCII_CHAR(13) || ASCII_CHAR(10) || '本院'"},
+        {"operator name", "0003", DataSet("0001").parent_path() / "qdaccdef.fdb",
+         "UPDATE OPERATOR SET OPNAME='管理' || ASCII_CHAR(10) || '者' WHERE OPCODE=11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path infoFile = DataSet(c.dataSet) / "qdacc.ini";
+        const std::string before = ReadBytes(infoFile);
+        RunSqlAsOwner(c.database, c.sql);
+        const CliRun run = ExportAs(c.dataSet, c.dataSet + ".xml");
+        EXPECT_EQ(run.exitCode, kFailed) << run.err;
+        EXPECT_NE(run.err.find(c.name), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(DataSet(c.dataSet).string()), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("DBファイルが削除"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("データの接続に失敗しました"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadBytes(infoFile), before);
+    }
+}
 
 } // namespace
 } // namespace zr::test

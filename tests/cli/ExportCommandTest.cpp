@@ -1,11 +1,14 @@
 #include "CliFixture.h"
+#include "support/FileBytes.h"
 #include "support/GoldenFaults.h"
+#include "support/OtherUser.h"
 #include "support/OwnerSql.h"
 #include "support/ServerListening.h"
 
 #include <csignal>
 #include <fstream>
 #include <sys/stat.h>
+#include <thread>
 
 namespace zr::test {
 namespace {
@@ -127,6 +130,7 @@ TEST_F(ExportCommand, WritesOnlyARegularFileOrANewNameOutsideTheInstallation) {
         {dataSet / "qdacc.ini", "inside the installation's folder"},
         {Out("pipe"), "not a regular file"},
         {Out("letter.txt"), "not an intermediate file"},
+        {"/zenomu-rendo-test.xml", "directly in the root folder"},
     };
     for (const auto& c : refused) {
         const CliRun run =
@@ -153,6 +157,39 @@ TEST_F(ExportCommand, WritesOnlyARegularFileOrANewNameOutsideTheInstallation) {
     EXPECT_EQ(throughLink.exitCode, kWritten) << throughLink.err;
     EXPECT_TRUE(fs::is_symlink(Out("link.xml")));
     EXPECT_TRUE(ReadBytes(Out("real.xml")) == written);
+}
+
+// In a folder the office shares (everyone may write in it, it is not sticky), another
+// account's link under the name of the output file, of the batch's folder or of a review page
+// is never followed: each is refused, and what the links lead to stays as it was.
+TEST_F(ExportCommand, NeverWritesThroughALinkAnotherUserPlanted) {
+    const fs::path shared = Out("shared");
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms::all);
+    const std::string mine = "<?xml version=\"1.0\"?><MINE/>";
+    std::ofstream(Out("precious.xml")) << mine;
+    fs::create_directories(Out("elsewhere"));
+    if (!PlantLinkAsNobody(shared / "f.xml", Out("precious.xml")) ||
+        !PlantLinkAsNobody(shared / "batch", Out("elsewhere")) ||
+        !PlantLinkAsNobody(shared / "f.html", Out("precious.xml"))) {
+        GTEST_SKIP() << "another user's link needs the administrator to make";
+    }
+    const std::string data = DataSet("0001").string();
+    const std::vector<std::string> refused[] = {
+        {"export", "--data", data, "--out", (shared / "f.xml").string(), "--operator", "11"},
+        {"export", "--all", "--out-dir", (shared / "batch").string(), "--operator", "11"},
+        {"show", GoldenFile(Golden().cases.front().name).string(), "--html",
+         (shared / "f.html").string()},
+    };
+    for (const std::vector<std::string>& words : refused) {
+        SCOPED_TRACE(words[0] + " " + words[1]);
+        const CliRun run = Run(words, {{"ZENOMU_PASSWORD", "demo"}});
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_NE(run.exitCode, kWritten) << run.out << run.err;
+        EXPECT_NE(run.err.find("another user"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(ReadBytes(Out("precious.xml")), mine);
+    EXPECT_TRUE(FolderEntries(Out("elsewhere")).empty());
 }
 
 TEST_F(ExportCommand, AFileNameWithALineBreakIsRefusedAndNeverRemembered) {
@@ -384,6 +421,28 @@ TEST_F(ExportCommand, SampleCreateMakesTheInstallationOfTheReviewedFiles) {
     const CliRun run = Run(words, {{"ZENOMU_APPDATA", made.string()}, {"ZENOMU_PASSWORD", "demo"}});
     ASSERT_EQ(run.exitCode, kWritten) << run.err;
     EXPECT_TRUE(ReadBytes(Out("made.xml")) == ReadBytes(zr::test::GoldenFile(first.name)));
+}
+
+// A sample create killed outright leaves its half-built installation beside the place of the
+// real one; the next run removes it.
+TEST_F(ExportCommand, SampleCreateRemovesWhatAKilledRunLeft) {
+    const fs::path appData = Out("office");
+    const std::vector<std::string> create = {"sample",         "create",          "--appdata",
+                                             appData.string(), "--journal-lines", "200"};
+    const pid_t pid = Start(create);
+    const fs::path staging =
+        appData / "tavrel" / (".quendazaimu.new-" + std::to_string(pid)) / "data";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!fs::exists(staging) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(Finish(pid, std::chrono::seconds(60)).signal, SIGKILL);
+    ASSERT_TRUE(fs::exists(staging)) << "killed before it began to build";
+
+    const CliRun again = Run(create);
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(FolderEntries(appData / "tavrel"), std::vector<std::string>{"quendazaimu"});
 }
 
 // Users name folders after their clients. The environment's locale does not matter: the

@@ -8,6 +8,7 @@
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "platform/IniFile.h"
+#include "support/OwnerSql.h"
 #include "support/ServerListening.h"
 
 #include <algorithm>
@@ -274,6 +275,36 @@ TEST_F(HeldDataSetTest, ASingleRunWaitsForAHeldDataSetAndHoldsItsOwn) {
     EXPECT_EQ(written.exitCode, kAllWritten) << written.err;
     EXPECT_TRUE(fs::exists(Out("waited.xml")));
     ExpectNothingHeld();
+}
+
+// A run killed outright leaves its logon registration; the operator's next run on this
+// computer takes it over, however it spells the server.
+TEST_F(HeldDataSetTest, AKilledRunIsTakenOverWhicheverWayTheServerIsSpelled) {
+    RunSqlAsOwner(DataSet("0001") / "qdacc.fdb",
+                  "CREATE OR ALTER PROCEDURE SP_SISANHYO_WORK (TAX INTEGER, SCODE VARCHAR(10), "
+                  "GCODE VARCHAR(10), JIGYOU INTEGER) AS DECLARE VARIABLE I BIGINT = 0; "
+                  "BEGIN WHILE (I < 1000000000000) DO I = I + 1; END");
+    const std::map<std::string, std::string> password = {{"ZENOMU_PASSWORD", "demo"}};
+    const pid_t killed =
+        Start({"export", "--data", DataSet("0001").string(), "--out", Out("killed.xml").string(),
+               "--operator", "11", "--server", "localhost/3050"},
+              password);
+    const auto deadline = std::chrono::steady_clock::now() + kBatchTimeout;
+    while (server_->DataLocks().at("0001") == 0) {
+        ASSERT_EQ(::waitpid(killed, nullptr, WNOHANG), 0) << StartedErr();
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(killed, SIGKILL);
+    ASSERT_EQ(Finish(killed, std::chrono::seconds(60)).signal, SIGKILL);
+    ASSERT_EQ(server_->Logons().count("11"), 1u);
+
+    const CliRun next =
+        Run({"export", "--data", DataSet("0002").string(), "--out", Out("next.xml").string(),
+             "--operator", "11", "--server", "127.0.0.1/3050"},
+            password);
+    EXPECT_EQ(next.exitCode, kAllWritten) << next.err;
+    EXPECT_EQ(server_->Logons().count("11"), 0u);
 }
 
 // Two workstations run the batch at once: each writes every data set once, the same bytes as a

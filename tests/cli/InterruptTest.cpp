@@ -202,6 +202,55 @@ TEST_F(HeldExport, KeepsThePasswordOutOfWhatOtherProcessesCanRead) {
     }
 }
 
+// The data set's folder moved away while the run works on it (restored from a backup, taken by
+// another program), so the closing cannot be recorded there. The run still ends in order: it
+// says what it could not release and where, removes its logon registration and, a batch, prints
+// its table.
+TEST_F(HeldExport, AFolderMovedAwayDuringTheRunStillEndsInOrder) {
+    struct Case {
+        const char* name;
+        std::string dataSet; // the one under way when the folder goes
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"--data",
+         "0002",
+         {"export", "--data", DataSet("0002").string(), "--out", Out("f.xml").string(),
+          "--operator", "11"}},
+        // One by one, 0001 comes first.
+        {"--all",
+         "0001",
+         {"export", "--all", "--jobs", "1", "--out-dir", Out("batch").string(), "--operator",
+          "11"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunSqlAsOwner(DataSet(c.dataSet) / "qdacc.fdb", kEndlessTrialBalance);
+        const pid_t pid = Start(c.words, {{"ZENOMU_PASSWORD", "demo"}});
+        const auto deadline = std::chrono::steady_clock::now() + 120s;
+        while (DataSetStatus(DataSet(c.dataSet)) != 2 &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_EQ(DataSetStatus(DataSet(c.dataSet)), 2) << StartedErr();
+        // Inside the engine by now, as StartHeld waits for it.
+        std::this_thread::sleep_for(500ms);
+        fs::rename(DataSet(c.dataSet), Out("moved-" + c.dataSet));
+        ::kill(pid, SIGTERM);
+
+        const CliRun run = Finish(pid, 60s);
+        EXPECT_EQ(run.signal, 0) << "ended by signal " << run.signal << "\n" << run.err;
+        EXPECT_EQ(run.exitCode, 143) << run.err;
+        EXPECT_NE(run.err.find((DataSet(c.dataSet) / "qdacc.ini").string()), std::string::npos)
+            << run.err;
+        if (c.words[1] == "--all") {
+            EXPECT_NE(run.out.find("\n0002 "), std::string::npos) << "no table: " << run.out;
+        }
+        const CliRun next = Run({"list", "--operator", "11"}, {{"ZENOMU_PASSWORD", "demo"}});
+        EXPECT_EQ(next.exitCode, 0) << next.err;
+    }
+}
+
 // One program at a time opens a stand-alone installation's databases.
 TEST_F(HeldExport, ASecondRunOnTheInstallationSaysItIsInUse) {
     const pid_t pid = StartHeld();

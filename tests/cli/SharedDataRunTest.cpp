@@ -307,5 +307,25 @@ TEST_F(SharedDataRun, AShareThatCannotBeWrittenIsSaidSoAndLeavesNothingHere) {
     EXPECT_EQ(ShareInfo("0006").SHARE_STATUS, kShareStatusNotTaken);
 }
 
+// Which folder is the installation's data folder does not depend on the folders above it: an
+// installation below a folder named like its own data folder or the share, or with blanks and
+// full-width characters in its path, receives its merged data set and sends it back.
+TEST_F(SharedDataRun, AnInstallationAnywhereReceivesItsSharedDataSets) {
+    for (const std::string place : {"data", "share", "DATA", "顧問先 データ　２"}) {
+        SCOPED_TRACE(place);
+        const fs::path appData = Out(place) / "inst";
+        const CliRun made =
+            Run({"sample", "create", "--appdata", appData.string(), "--journal-lines", "200"});
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+        const fs::path home = appData / "tavrel/quendazaimu";
+        const CliRun run = Run({"export", "--data", (home / "data/0007").string(), "--out",
+                                Out(place + ".xml").string(), "--operator", "11"},
+                               {{"ZENOMU_APPDATA", appData.string()}, {"ZENOMU_PASSWORD", "demo"}});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadDataInfoFile(home / "share/0007/qdacc.ini").SHARE_STATUS,
+                  kShareStatusNotTaken);
+    }
+}
+
 } // namespace
 } // namespace zr::test

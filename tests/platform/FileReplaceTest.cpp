@@ -1,6 +1,7 @@
 #include "platform/FileReplace.h"
 
 #include "support/FileBytes.h"
+#include "support/OtherUser.h"
 #include "support/TestFolder.h"
 
 #include <algorithm>
@@ -51,6 +52,30 @@ TEST_F(FileReplaceTest, WritesTheFileALinkLeadsToAndKeepsTheLink) {
     EXPECT_EQ(ReadBytes(Path("later.xml")), "made");
     EXPECT_EQ(FolderEntries(folder.Path()),
               (Names{"dangling.xml", "later.xml", "link-to-link.xml", "link.xml", "real.xml"}));
+}
+
+// In a folder the office shares (everyone may write in it, it is not sticky) a link another
+// user put under the output's name is never followed, whoever writes, the administrator too:
+// the write is refused and the file the link leads to stays as it was.
+TEST_F(FileReplaceTest, NeverFollowsALinkOfAnotherUser) {
+    fs::permissions(folder.Path(), fs::perms::all);
+    WriteBytes(Path("precious"), "keep");
+    if (!test::PlantLinkAsNobody(Path("out.xml"), Path("precious"))) {
+        GTEST_SKIP() << "another user's link needs the administrator to make";
+    }
+    try {
+        ReplaceFileContents(Path("out.xml"), "new", "Cannot write");
+        ADD_FAILURE() << "written through another user's link";
+    } catch (const fs::filesystem_error& refused) {
+        EXPECT_EQ(refused.code(), std::errc::permission_denied);
+        EXPECT_EQ(refused.path1(), Path("out.xml"));
+    }
+    EXPECT_EQ(ReadBytes(Path("precious")), "keep");
+    EXPECT_TRUE(fs::is_symlink(Path("out.xml")));
+    // This user's own link there is followed as ever.
+    fs::create_symlink("precious", Path("own.xml"));
+    ReplaceFileContents(Path("own.xml"), "new", "Cannot write");
+    EXPECT_EQ(ReadBytes(Path("precious")), "new");
 }
 
 TEST_F(FileReplaceTest, ReplacesOnlyARegularFile) {

@@ -1,6 +1,7 @@
 #include "data/database/DataInfoFile.h"
 
 #include "platform/IniFile.h"
+#include "platform/Translation.h"
 
 #include <charconv>
 #include <chrono>
@@ -137,6 +138,21 @@ TDataInfomationRec ReadDataInfoFile(const std::filesystem::path& file) {
 
 void WriteDataInfoFile(const std::filesystem::path& file, const TDataInfomationRec& record,
                        DataInfoSections sections) {
+    // The file's lines cannot hold a line break, and the program that reads it knows no escape.
+    const std::pair<const char*, const std::string*> names[] = {
+        {N_("data name"), &record.DATALISTNAME},       {N_("company name"), &record.SHOUGOU},
+        {N_("company name in kana"), &record.KANA},    {N_("operator name"), &record.OPERATOR},
+        {N_("operator name"), &record.SHARE_OPERATOR},
+    };
+    for (const auto& [what, name] : names) {
+        if (name->find_first_of("\r\n") != std::string::npos) {
+            throw EDataInfoNameRefused(
+                Tr("The {1} of the data set in {2} holds a line break, which its information file "
+                   "{3} cannot hold: take the line break out of the {1} in the accounting "
+                   "application.",
+                   {Tr(what), file.parent_path().string(), file.string()}));
+        }
+    }
     IniFile ini(file);
     if (sections != DataInfoSections::Info) {
         WriteStatus(ini, record);

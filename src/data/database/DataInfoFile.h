@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace zr {
@@ -65,7 +66,15 @@ std::filesystem::path DataInfoFilePath(const std::filesystem::path& folder,
 // Reads a file with the defaults of a missing key (STATUS and SHARE_STATUS 1). A missing file
 // reads as all defaults; an unreadable one throws.
 TDataInfomationRec ReadDataInfoFile(const std::filesystem::path& file);
-// Erases and rewrites the sections asked for and flushes the file. Throws on a write failure.
+// A name of the data set or of its operator the information file cannot hold (a line break):
+// the text says which name, of which data set, and what to change.
+class EDataInfoNameRefused : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// Erases and rewrites the sections asked for and flushes the file. Throws EDataInfoNameRefused
+// for a name with a line break (nothing written), else on a write failure.
 void WriteDataInfoFile(const std::filesystem::path& file, const TDataInfomationRec& record,
                        DataInfoSections sections = DataInfoSections::Both);
 // STATUS := status; the operator keys are set for any status but 1 and deleted for 1.

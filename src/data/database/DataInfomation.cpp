@@ -73,8 +73,14 @@ bool TDataInfomation::ReadIniFile(const std::string& folder, TDataInfomationRec&
             return false;
         }
         if (hasData && !std::filesystem::exists(infoFile)) {
-            // Opening with register use writes the file; closing records the close.
-            if (!dm_.fnAccDatConnected(sys.ServerName, folder, true)) {
+            // Opening with register use writes the file; closing records the close. A name the
+            // file cannot hold keeps it from being written, as a failed open does.
+            bool opened = false;
+            try {
+                opened = dm_.fnAccDatConnected(sys.ServerName, folder, true);
+            } catch (const EDataInfoNameRefused&) {
+            }
+            if (!opened) {
                 record = TDataInfomationRec();
                 record.STATUS = kDataStatusUnopenable;
                 return true;

@@ -43,6 +43,11 @@ constexpr const char* kDeleteAbandonedLogon =
 // How often a connection that still says it is connected is closed again after a lost
 // connection before the reconnect gives up.
 constexpr int kCloseAttempts = 5;
+// The system database as its server knows it: the file where the server finds it and when it
+// was made, the same however the server was reached.
+constexpr const char* kSystemDatabaseIdentity =
+    "SELECT MON$DATABASE_NAME AS NAME, CAST(MON$CREATION_DATE AS VARCHAR(32)) AS MADE\n"
+    "FROM MON$DATABASE";
 
 std::size_t CharacterCount(const std::string& utf8) {
     std::size_t count = 0;
@@ -62,6 +67,30 @@ bool ForceClosed(fb::Connection& connection) {
         }
     }
     return !connection.IsConnected();
+}
+
+// What names the system database in the marks of logons: the server's own name of its file and
+// when it was made, so that a run reaching it by another spelling of the server (localhost,
+// 127.0.0.1, the host's name) finds the marks of the others.
+std::string SystemDatabaseIdentity(TDM& dm) {
+    try {
+        fb::TransactionScope scope(dm.IBTransactionDEF);
+        fb::Query q(dm.IBTransactionDEF);
+        q.Prepare(kSystemDatabaseIdentity);
+        q.Open();
+        std::string identity;
+        if (q.Next()) {
+            identity = q.FieldByName("NAME").AsString() + "|" + q.FieldByName("MADE").AsString();
+        }
+        q.Close();
+        scope.Commit();
+        if (!identity.empty()) {
+            return identity;
+        }
+    } catch (const fb::Error&) {
+        // A server that does not tell: the name it was reached by is all there is.
+    }
+    return dm.IBDatabaseDEF.DatabaseName();
 }
 
 } // namespace
@@ -123,6 +152,10 @@ bool TDM::fnAccDatConnected(const std::string& server, const std::string& folder
             RegisterDataSetUse(dataFolder, kDataStatusOpen);
         }
         return IBDatabaseDAT.IsConnected();
+    } catch (const EDataInfoNameRefused&) {
+        // The database is sound: a name of it is what cannot be recorded.
+        IBDatabaseDAT.Detach();
+        throw;
     } catch (const fb::Error& error) {
         ReportDbError(*this, error, "TDM.fnAccDatConnected", kDatConnectFailed, false);
         // A file that cannot be read at all tells nothing about damage.
@@ -140,8 +173,12 @@ bool TDM::CloseDataSet(const std::string& folder, bool recordUse) {
     struct Disconnect {
         TDM& dm;
         ~Disconnect() {
-            dm.StopJournalCount();
-            dm.IBDatabaseDAT.Detach();
+            try {
+                dm.StopJournalCount();
+                dm.IBDatabaseDAT.Detach();
+            } catch (const std::exception&) {
+                // Nothing more can be done about a database that went away.
+            }
         }
     } disconnect{*this};
     if (recordUse) {
@@ -226,7 +263,7 @@ TLogonTestResult TDM::LogonUserTest(std::int32_t opCode, const std::string& pass
 bool TDM::TakeOverAbandonedLogon(std::int32_t opCode) {
     const TSystemDef& def = SysDef();
     auto mark =
-        std::make_unique<LogonMark>(IBDatabaseDEF.DatabaseName(), def.GroupId * 10000 + opCode);
+        std::make_unique<LogonMark>(SystemDatabaseIdentity(*this), def.GroupId * 10000 + opCode);
     const auto abandoned = mark->LockAbandoned();
     if (!abandoned || abandoned->Computer != def.ComputerName) {
         return false;
@@ -248,7 +285,7 @@ bool TDM::TakeOverAbandonedLogon(std::int32_t opCode) {
 void TDM::MarkLogon(fb::Transaction& transaction) {
     const TSystemDef& def = SysDef();
     if (!logonMark_) {
-        logonMark_ = std::make_unique<LogonMark>(IBDatabaseDEF.DatabaseName(), def.OpCode);
+        logonMark_ = std::make_unique<LogonMark>(SystemDatabaseIdentity(*this), def.OpCode);
     }
     try {
         fb::Query q(transaction);

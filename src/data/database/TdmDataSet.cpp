@@ -8,9 +8,13 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <vector>
 
 namespace zr {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kRightsSelect = "SELECT OD.OPCODE,OD.SCODE FROM OPDEFSISETU OD"
                                       " INNER JOIN OPLICENSE OL ON (OD.OPCODE=OL.OPCODE)"
@@ -40,6 +44,38 @@ std::int32_t NumberOrZero(const std::string& text) {
     std::int32_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+// The parts of folder below the installation's data folder (sysDir) or below its sibling
+// CB_DATA (in any case), where the data sets' local working folders are made; empty when folder
+// lies below neither. The folders above are compared whole, so that a folder of the same name
+// above the installation (an installation in .../data/...) is never taken for it.
+std::vector<std::string> PartsBelowDataFolder(const std::string& folder,
+                                              const std::string& sysDir) {
+    const fs::path base = fs::path(sysDir).lexically_normal();
+    if (sysDir.empty() || !base.has_parent_path()) {
+        return {};
+    }
+    const auto partsOf = [](const fs::path& path) {
+        std::vector<std::string> parts;
+        for (const fs::path& part : path.lexically_normal()) {
+            if (!part.empty()) {
+                parts.push_back(part.string());
+            }
+        }
+        return parts;
+    };
+    const std::vector<std::string> above = partsOf(base.parent_path());
+    std::vector<std::string> parts = partsOf(folder);
+    if (parts.size() <= above.size() || !std::equal(above.begin(), above.end(), parts.begin())) {
+        return {};
+    }
+    const std::string& dataFolder = parts[above.size()];
+    if (dataFolder != base.filename().string() && AsciiUpper(dataFolder) != "CB_DATA") {
+        return {};
+    }
+    parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(above.size()) + 1);
+    return parts;
 }
 
 } // namespace
@@ -97,21 +133,9 @@ TDataListEntry TDM::FindDataListEntry(const std::string& folder) {
         return entry;
     }
     if (context_.EnvKind == EnvKind::StandAlone) {
-        const std::string path = RemoveSpaces(folder);
-        std::vector<std::string> parts;
-        std::size_t start = 0;
-        for (std::size_t at; (at = path.find('/', start)) != std::string::npos; start = at + 1) {
-            parts.push_back(path.substr(start, at - start));
-        }
-        parts.push_back(path.substr(start));
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            const std::string part = AsciiUpper(parts[i]);
-            if (part == "DATA" || part == "CB_DATA") {
-                entry.REC = i + 1 < parts.size() ? NumberOrZero(parts[i + 1]) : 0;
-                entry.ROWNO = i + 2 < parts.size() ? NumberOrZero(parts[i + 2]) : 0;
-                break;
-            }
-        }
+        const std::vector<std::string> parts = PartsBelowDataFolder(folder, SysDef().SysDir);
+        entry.REC = !parts.empty() ? NumberOrZero(RemoveSpaces(parts[0])) : 0;
+        entry.ROWNO = parts.size() > 1 ? NumberOrZero(RemoveSpaces(parts[1])) : 0;
         return entry;
     }
     try {

@@ -26,8 +26,13 @@ class SystemConnection {
 public:
     explicit SystemConnection(TDM& dm) : dm_(dm), wasOpen_(dm.IBDatabaseDEF.IsConnected()) {}
     ~SystemConnection() {
-        if (!wasOpen_) {
+        if (wasOpen_) {
+            return;
+        }
+        try {
             dm_.CloseSystem();
+        } catch (const std::exception&) {
+            // Nothing more can be done about a database that went away.
         }
     }
     SystemConnection(const SystemConnection&) = delete;

@@ -178,7 +178,7 @@ DataLockHold::~DataLockHold() {
     const ReleaseSection releasing;
     try {
         list_.ReleaseDataLock(entry_);
-    } catch (const fb::Error&) {
+    } catch (const std::exception&) {
         // A lost connection: the run's registration lock went with it, so the next run that
         // wants the data set finds the hold stale and frees it.
     }

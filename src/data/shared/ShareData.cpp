@@ -248,7 +248,7 @@ int TShareData::ListReceive(TDataSentakuRec& entry, bool quiet) {
         result = ReceiveChildren(entry, quiet, keptLocal);
         // A set held here before stays held: its copies here may hold changes.
         if (result != kShareDone && !keptLocal) {
-            GiveUpTake(share, entry.LocalPath);
+            GiveUpReceived(share, entry.LocalPath);
         }
     } else if (result == kShareFailed) {
         GiveUpTake(share, entry.LocalPath);
@@ -259,6 +259,15 @@ int TShareData::ListReceive(TDataSentakuRec& entry, bool quiet) {
 void TShareData::GiveUpTake(const std::string& share, const std::string& local) {
     SetShareStatusQuietly(share, kShareStatusNotTaken);
     ShareHold::End(share, local);
+}
+
+void TShareData::GiveUpReceived(const std::string& share, const std::string& local) {
+    GiveUpTake(share, local);
+    // The copy here was marked taken as it came: no longer so, or it would be taken for one
+    // with changes to send back.
+    if (HasDataSetFile(local, dm_.DataFileName())) {
+        SetShareStatusQuietly(local, kShareStatusNotTaken);
+    }
 }
 
 int TShareData::ReceiveChildren(TDataSentakuRec& entry, bool quiet, bool parentKept) {
@@ -289,7 +298,7 @@ int TShareData::ReceiveChildren(TDataSentakuRec& entry, bool quiet, bool parentK
             if (!parentKept) {
                 // Half a merged data set is no use here: give back what was taken.
                 for (TDataSentakuRec* taken : received) {
-                    GiveUpTake(taken->PASNAME, taken->LocalPath);
+                    GiveUpReceived(taken->PASNAME, taken->LocalPath);
                     taken->KYOYULOCK = 0;
                     list_.UpdateDataListChildRecord(*taken);
                 }

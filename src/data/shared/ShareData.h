@@ -63,6 +63,8 @@ private:
     int Take(const std::string& share, const std::string& local, bool quiet, bool& keptLocal);
     int Failed(const std::string& text, bool quiet);
     void GiveUpTake(const std::string& share, const std::string& local);
+    // GiveUpTake of a data set whose copy here was made: the copy's mark goes too.
+    void GiveUpReceived(const std::string& share, const std::string& local);
     void SetShareStatusQuietly(const std::string& folder, std::uint8_t status);
 
     TDM& dm_;

@@ -29,7 +29,7 @@ struct Held {
 };
 
 std::mutex heldMutex;
-std::map<std::string, Held>& HeldLocks() {
+std::map<std::string, Held>& HeldLocks() noexcept {
     static std::map<std::string, Held> held;
     return held;
 }

@@ -38,7 +38,13 @@ void Inform(const std::string& text) {
 class Progress {
 public:
     Progress(const char* caption, const char* text) { Ui().OpenProgress(caption, text); }
-    ~Progress() { Close(); }
+    ~Progress() {
+        try {
+            Close();
+        } catch (...) {
+            // A window left open is not worth ending the process for.
+        }
+    }
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
     void Close() {

@@ -107,11 +107,15 @@ TForm1::TForm1(StartOptions options, QWidget* parent)
 }
 
 TForm1::~TForm1() {
-    ReleaseSession();
-    session_.reset();
-    export_.reset();
-    Hooks() = {};
-    host_.Notify(ExitCode(wizardResult_));
+    try {
+        ReleaseSession();
+        session_.reset();
+        export_.reset();
+        Hooks() = {};
+        host_.Notify(ExitCode(wizardResult_));
+    } catch (...) {
+        // Each step of the release has reported its own failure.
+    }
 }
 
 bool TForm1::Refuse(const std::string& text) {
@@ -264,8 +268,13 @@ void TForm1::ReleaseSession() {
     // is still logged on; a damaged one stays here. A stopped run ends the same way.
     const ReleaseSection releasing;
     if (session_->DataSetOpen()) {
-        TSharedDataUse shared(session_->Dm());
-        SharedDataSteps(*session_, shared).CloseAndGiveBack();
+        try {
+            TSharedDataUse shared(session_->Dm());
+            SharedDataSteps(*session_, shared).CloseAndGiveBack();
+        } catch (const std::exception& failure) {
+            // The logon still goes below.
+            ReportReleaseFailure(failure);
+        }
     }
     session_->Release();
 }

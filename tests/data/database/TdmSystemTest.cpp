@@ -171,26 +171,39 @@ TEST_P(TdmSystemTest, DataListEntryOnTheServerMatchesTheStoredFolderExactly) {
     EXPECT_EQ(dm->FindDataListEntry("").REC, 0);
 }
 
-TEST(TdmDataListEntry, StandAloneTakesRecAndRowFromThePath) {
-    AppContext context;
-    TDM dm(context);
-    struct Case {
-        const char* folder;
-        int rec, rowNo;
-    };
-    const Case cases[] = {
-        {"/srv/quenda/data/0003", 3, 0},
-        {"/srv/quenda/DATA/0003/2", 3, 2},
-        {"/srv/quenda/cb_data/12/x", 12, 0},
-        {"/srv/quenda/da ta/0003 /　2", 3, 2},
-        {"/srv/quenda/data", 0, 0},
-        {"/srv/quenda/other/0003", 0, 0},
-        {"  ", 0, 0},
-    };
-    for (const Case& c : cases) {
-        const TDataListEntry entry = dm.FindDataListEntry(c.folder);
-        EXPECT_EQ(entry.REC, c.rec) << c.folder;
-        EXPECT_EQ(entry.ROWNO, c.rowNo) << c.folder;
+// A local working folder lies in the installation's data folder (or in CB_DATA beside it):
+// REC and ROWNO are the parts below it, wherever the installation is, whatever the folders
+// above it are called.
+TEST(TdmDataListEntry, StandAloneTakesRecAndRowFromThePartsBelowTheDataFolder) {
+    for (const std::string root :
+         {"/srv/data/inst", "/srv/share/inst", "/srv/DATA/inst", "/srv/顧問先 データ　２/inst"}) {
+        SCOPED_TRACE(root);
+        AppContext context;
+        const std::string home = root + "/tavrel/quendazaimu";
+        context.SystemDef.SysDir = home + "/data";
+        TDM dm(context);
+        struct Case {
+            std::string folder;
+            int rec, rowNo;
+        };
+        const Case cases[] = {
+            {home + "/data/0006", 6, 0},
+            {home + "/data/0007/3", 7, 3},
+            {home + "/data/0007/3/", 7, 3},
+            {home + "/CB_DATA/12/x", 12, 0},
+            {home + "/data/0003 /　2", 3, 2},
+            {home + "/data", 0, 0},
+            {home + "/other/0003", 0, 0},
+            // A folder of the same name above the installation is not its data folder.
+            {"/srv/data/0003", 0, 0},
+            {root + "/data/0003", 0, 0},
+            {"  ", 0, 0},
+        };
+        for (const Case& c : cases) {
+            const TDataListEntry entry = dm.FindDataListEntry(c.folder);
+            EXPECT_EQ(entry.REC, c.rec) << c.folder;
+            EXPECT_EQ(entry.ROWNO, c.rowNo) << c.folder;
+        }
     }
 }
 

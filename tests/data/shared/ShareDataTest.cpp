@@ -5,6 +5,7 @@
 #include "fb/Query.h"
 #include "support/FileBytes.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <sys/resource.h>
@@ -283,6 +284,33 @@ TEST_P(ShareDataTest, ACopyThatFailsHalfWayLeavesBothPlacesAsTheyWere) {
     EXPECT_EQ(KyoyuLock(6), 1);
     ASSERT_EQ(ui.messages.size(), 1u) << ui.messages.back().text;
     EXPECT_EQ(ui.messages[0].text.rfind(kCopyFailed, 0), 0u) << ui.messages[0].text;
+}
+
+// A merged data set whose second child does not fit here: everything taken goes back, the
+// copies made here included, as the message says.
+TEST_P(ShareDataTest, AFullDiskDuringAMergedReceiveLeavesNothingMarkedTaken) {
+    const fs::path share = Share("0007");
+    const fs::path local = copy->DataSet("0007");
+    // The last child grows beyond what fits; the parent and the first child fit.
+    const fs::path last = share / "3" / "qdacc.fdb";
+    const std::uintmax_t fits =
+        std::max({fs::file_size(SystemDatabase()), fs::file_size(share / "qdacc.fdb"),
+                  fs::file_size(share / "1" / "qdacc.fdb")}) +
+        256 * 1024;
+    WriteBytes(last, ReadBytes(last) + std::string(fits, '\0'));
+    std::string saved;
+    {
+        FileSizeLimit full(fits);
+        EXPECT_EQ(Prepare(local, saved), kShareFailed);
+    }
+    EXPECT_TRUE(fs::exists(local / "qdacc.fdb")) << "the parent was not received first";
+    for (const fs::path& place : {share, share / "1", share / "3", local, local / "1"}) {
+        if (fs::exists(place / "qdacc.ini")) {
+            EXPECT_NE(Info(place).SHARE_STATUS, kShareStatusTaken) << place;
+        }
+    }
+    EXPECT_EQ(KyoyuLock(7), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CHILD_DATALIST WHERE KYOYULOCK=1"), 0);
 }
 
 // A receive that fails on this computer's side says what failed, and only that: the share's
