@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <regex>
 #include <sys/stat.h>
 
 namespace zr::test {
@@ -234,6 +235,9 @@ TEST_F(ExportCommand, PrintsWhatItWroteAndNeverThePassword) {
           "BalanceSheet: ", "StatementChangesNetAssets: ", "資産の部  ", "当期純利益  "}) {
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
     }
+    // Amounts as show prints them, with thousands separators.
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("当期純利益  [1-9][0-9]{0,2}(,[0-9]{3})+\n")))
+        << run.out;
     EXPECT_EQ(run.out.find("demo"), std::string::npos);
     EXPECT_EQ(run.err.find("demo"), std::string::npos);
 }
