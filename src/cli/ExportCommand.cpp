@@ -103,7 +103,8 @@ void PrintSummary(const THojinZeiDataExport& exportObject, const review::ExportS
         std::cout << heading << '\n';
         for (const review::ExportSummary::Total& group : groups) {
             std::cout << "    " << group.Label << "  "
-                      << (group.Amount ? review::FormatYen(*group.Amount) : Tr("(no total written)"))
+                      << (group.Amount ? review::FormatYen(*group.Amount)
+                                       : Tr("(no total written)"))
                       << '\n';
         }
     };

@@ -12,9 +12,9 @@ using std::chrono::sys_days;
 
 // Where a note's date belongs beside the fiscal year.
 enum class DatePlace {
-    InYear,         // a dividend paid during the year
-    UpToYearEnd,    // the record date of a dividend paid during the year (often last year's end)
-    AfterYearEnd,   // a dividend whose record date lies in the year, paid after it
+    InYear,       // a dividend paid during the year
+    UpToYearEnd,  // the record date of a dividend paid during the year (often last year's end)
+    AfterYearEnd, // a dividend whose record date lies in the year, paid after it
 };
 
 struct NoteDate {
@@ -117,10 +117,9 @@ private:
         if (!file_.Appropriation) {
             return;
         }
-        for (const auto& [name, text] :
-             {std::pair<std::string_view, const std::string&>{"理事会の報告日",
-                                                              file_.Appropriation->DirectorsDate},
-              {"監事の報告日", file_.Appropriation->AuditorsDate}}) {
+        for (const auto& [name, text] : {std::pair<std::string_view, const std::string&>{
+                                             "理事会の報告日", file_.Appropriation->DirectorsDate},
+                                         {"監事の報告日", file_.Appropriation->AuditorsDate}}) {
             const auto day = DateOf(text, true);
             if (!day) {
                 continue; // empty, or not a date: the format's check says so
@@ -147,8 +146,12 @@ private:
                     fault = true;
                     results_.push_back({"BalanceSheet/sign/" + item.Label,
                                         item.Label + "（控除項目）はマイナスで書く",
-                                        CheckPart::BalanceSheet, CheckState::Failed, item.Value(),
-                                        -item.Value(), {}, &item});
+                                        CheckPart::BalanceSheet,
+                                        CheckState::Failed,
+                                        item.Value(),
+                                        -item.Value(),
+                                        {},
+                                        &item});
                 } else if (liabilities && item.Value() < 0) {
                     fault = true;
                     Add(CheckPart::BalanceSheet, "BalanceSheet/sign/" + item.Label,

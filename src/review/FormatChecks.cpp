@@ -142,7 +142,8 @@ private:
             fault = "事業年度の終了日 " + file_.YearTo + " が開始日 " + file_.YearFrom +
                     " より後ではありません";
         } else if (std::chrono::sys_days(*to) >= YearAfter(*from)) {
-            fault = "事業年度 " + file_.YearFrom + " ～ " + file_.YearTo + " が12か月を超えています";
+            fault =
+                "事業年度 " + file_.YearFrom + " ～ " + file_.YearTo + " が12か月を超えています";
         }
         Result("fiscal-year", "事業年度（yyyymmdd、終了日が開始日より後、12か月以内）",
                std::move(fault));

@@ -157,22 +157,26 @@ TEST_F(CompareCommand, RefusesWhatItCannotWorkWith) {
         {{"compare", "--data", data}, kBadUsage, "--operator"},
         {{"compare", "--operator", "11"}, kBadUsage, "--data"},
         {{"compare", "--data", data, "--operator", "11", "--json", "--html", Out("p.html")},
-         kBadUsage, "--json or --html"},
-        {{"compare", "--data", data, "--operator", "11", "--from", "7", "--to", "3"}, kBadUsage,
+         kBadUsage,
+         "--json or --html"},
+        {{"compare", "--data", data, "--operator", "11", "--from", "7", "--to", "3"},
+         kBadUsage,
          "--from"},
-        {{"compare", "--data", data, "--operator", "11", "--flag-change", "0"}, kBadUsage,
+        {{"compare", "--data", data, "--operator", "11", "--flag-change", "0"},
+         kBadUsage,
          "0 is not a percent above 0"},
-        {{"compare", "--data", data, "--operator", "11", "--flag-material", "-1"}, kBadUsage,
+        {{"compare", "--data", data, "--operator", "11", "--flag-material", "-1"},
+         kBadUsage,
          "-1 is not a percent of 0 or more"},
         {{"compare", "--data", data, "--operator", "11", "--html", inside}, kFailed, "compare: "},
-        {{"compare", "--data", DataSet("0005").string(), "--operator", "11"}, kFailed,
-         "compare: "},
+        {{"compare", "--data", DataSet("0005").string(), "--operator", "11"}, kFailed, "compare: "},
     };
     for (const auto& [words, exitCode, said] : cases) {
         const CliRun run = Run(words, kPassword);
         EXPECT_EQ(run.exitCode, exitCode) << words.back() << run.out;
         EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
-        EXPECT_LT(run.err.size(), 300u) << run.err;
+        // Never the largest double written out in full as the range.
+        EXPECT_EQ(run.err.find("1797693"), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
     }
     // show's own misuse is said the same way.
