@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Exit codes of "compare": the comparison was shown, whatever it flags (flags are for reading);
-// it could not be made.
+// it could not be made; (kExitBadUsage) the command line is one it cannot work with.
 constexpr int kExitCompared = 0;
 constexpr int kExitFailed = 1;
 
@@ -78,17 +78,21 @@ int Compare(CompareArgs& args, AppContext& context) {
 }
 
 int RunCompareCommand(CompareArgs& args) {
+    const auto badUsage = [](const std::string& message) {
+        Fail(message);
+        return kExitBadUsage;
+    };
     if (!args.dataSet.opCode) {
-        return Fail(Tr("an operator code is needed (--operator)"));
+        return badUsage(Tr("an operator code is needed (--operator)"));
     }
     if (args.dataSet.data.empty()) {
-        return Fail(Tr("the data set is needed (--data)"));
+        return badUsage(Tr("the data set is needed (--data)"));
     }
     if (args.json && !args.html.empty()) {
-        return Fail(Tr("give either --json or --html"));
+        return badUsage(Tr("give either --json or --html"));
     }
     if (!PeriodsInOrder(args.dataSet.choices)) {
-        return Fail(Tr("--from must not lie after --to"));
+        return badUsage(Tr("--from must not lie after --to"));
     }
     try {
         AppContext context;
@@ -109,7 +113,7 @@ void AddCompareCommands(CLI::App& app, int& exitCode) {
                       "periods and the tax presentation the export would use: this year, last "
                       "year, the change and the change in percent of each line, the moves worth "
                       "a question listed first. Exit status: 0 compared (whatever it flags); 1 "
-                      "the comparison could not be made"));
+                      "the comparison could not be made; 2 a command line it cannot work with"));
     auto args = std::make_shared<CompareArgs>();
     AddDataSetOptions(*command, args->dataSet,
                       Tr("Folder of the data set (on the server with --server)"));

@@ -2,6 +2,7 @@
 
 #include "platform/Translation.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace zr::cli {
@@ -30,6 +31,22 @@ json LineJson(const review::ComparedLine& line) {
 
 } // namespace
 
+// A percent of the rule, said in words when it is out of its range: CLI11's own range check
+// writes the largest double in full.
+CLI::Validator PercentCheck(bool zeroAllowed) {
+    return CLI::Validator(
+        [zeroAllowed](std::string& input) -> std::string {
+            double value = 0;
+            const bool number = CLI::detail::lexical_cast(input, value) && std::isfinite(value);
+            if (number && (value > 0 || (zeroAllowed && value == 0))) {
+                return {};
+            }
+            return zeroAllowed ? Tr("{1} is not a percent of 0 or more", {input})
+                               : Tr("{1} is not a percent above 0", {input});
+        },
+        "");
+}
+
 void AddComparisonRuleOptions(CLI::App& command, review::ComparisonRule& rule) {
     command
         .add_option("--flag-change", rule.ChangePercent,
@@ -37,7 +54,7 @@ void AddComparisonRuleOptions(CLI::App& command, review::ComparisonRule& rule) {
         ->type_name(Tr("PERCENT"))
         ->capture_default_str()
         // The range is said in the option's help, not as CLI11 writes it.
-        ->check(CLI::Validator(CLI::PositiveNumber).description(""));
+        ->check(PercentCheck(false));
     command
         .add_option("--flag-material", rule.MaterialPercent,
                     Tr("A move is worth a question only when it is also at least this percent "
@@ -45,7 +62,7 @@ void AddComparisonRuleOptions(CLI::App& command, review::ComparisonRule& rule) {
                        "manufacturing)"))
         ->type_name(Tr("PERCENT"))
         ->capture_default_str()
-        ->check(CLI::Validator(CLI::NonNegativeNumber).description(""));
+        ->check(PercentCheck(true));
 }
 
 std::string ComparisonJson(const review::Comparison& comparison) {

@@ -22,6 +22,7 @@
 #include "review/ExportSummary.h"
 #include "review/IntermediateFile.h"
 #include "review/StatementChecks.h"
+#include "review/StatementView.h"
 #include "review/TextView.h"
 
 #include <CLI/CLI.hpp>
@@ -109,7 +110,8 @@ void PrintSummary(const THojinZeiDataExport& exportObject, const review::ExportS
         std::cout << heading << '\n';
         for (const review::ExportSummary::Total& group : groups) {
             std::cout << "    " << group.Label << "  "
-                      << (group.Amount ? std::to_string(*group.Amount) : Tr("(no total written)"))
+                      << (group.Amount ? review::FormatYen(*group.Amount)
+                                       : Tr("(no total written)"))
                       << '\n';
         }
     };

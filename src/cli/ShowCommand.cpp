@@ -174,7 +174,7 @@ int ShowAgainst(const ShowArgs& args, const CheckedFile& current) {
 int Show(const ShowArgs& args) {
     if (args.json && (args.against.empty() || !args.html.empty())) {
         std::cerr << Tr("show: --json goes with --against, without --html") << '\n';
-        return kExitCommandFailed;
+        return kExitBadUsage;
     }
     const CheckedFile current = ReadChecked(args.file);
     if (!current.file) {
@@ -207,8 +207,8 @@ void AddShowCommands(CLI::App& app, int& exitCode) {
         "show", Tr("Print the statements of an intermediate file and check them. Exit status: 0 "
                    "every check passed; 1 a figure does not add up; 2 not an intermediate file "
                    "the filing application takes (unreadable, not one, or a departure from its "
-                   "format; the reason on standard error); 3 the command failed (the page could "
-                   "not or may not be written)"));
+                   "format; the reason on standard error), or a command line it cannot work "
+                   "with; 3 the command failed (the page could not or may not be written)"));
     auto args = std::make_shared<ShowArgs>();
     command->add_option("FILE", args->file, Tr("The intermediate file"))
         ->required()

@@ -19,6 +19,10 @@ constexpr int kLoadMode = 2;
 
 constexpr const char* kLineElement = "Line";
 
+// The names of the consumption-tax methods in the notes' texts.
+constexpr std::string_view kTaxExcludedMethod = "税抜方式";
+constexpr std::string_view kTaxIncludedMethod = "税込方式";
+
 // Lines as a text list reads them: CR LF, CR or LF each end a line; a break at the very end
 // opens no further line.
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -51,6 +55,21 @@ bool MakeNotes(TDM& dm, TChukihyoRendoIO& io) {
     }
     io.Load(kTemplateId, kLoadMode);
     return true;
+}
+
+void StateTaxMethod(TChukihyoRendoList& notes, TaxPresentation presented) {
+    const bool excluded = presented == TaxPresentation::Excluded;
+    const std::string_view other = excluded ? kTaxIncludedMethod : kTaxExcludedMethod;
+    const std::string_view shown = excluded ? kTaxExcludedMethod : kTaxIncludedMethod;
+    for (TChukihyoRendoRec& note : notes) {
+        if (note.ValueType != kNoteText) {
+            continue;
+        }
+        for (std::size_t at = note.Value.find(other); at != std::string::npos;
+             at = note.Value.find(other, at + shown.size())) {
+            note.Value.replace(at, other.size(), shown);
+        }
+    }
 }
 
 void WriteNotes(TXmlSaveDoc& doc, XmlNode dataNode, const TChukihyoRendoIO& io) {

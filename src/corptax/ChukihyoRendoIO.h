@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/RunConditions.h"
 #include "export/XmlSaveDoc.h"
 
 #include <string>
@@ -49,6 +50,7 @@ public:
     int Count() const { return static_cast<int>(list_.size()); }
     TChukihyoRendoRec Get(int index) const { return list_.at(static_cast<std::size_t>(index)); }
     const TChukihyoRendoList& List() const { return list_; }
+    TChukihyoRendoList& List() { return list_; }
 
     // The entry's value as written to the file.
     static std::string FormatValue(const TChukihyoRendoRec& entry);
@@ -63,6 +65,11 @@ private:
 // Reads the data set's notes template setting; when it is the linkage template, loads the notes
 // into io and returns true (the block is to be written).
 bool MakeNotes(TDM& dm, TChukihyoRendoIO& io);
+
+// The notes describe the file they are in: where the books' consumption-tax method (税抜方式,
+// 税込方式) is named in a text note and the file presents the other one, the note names the
+// presented one.
+void StateTaxMethod(TChukihyoRendoList& notes, TaxPresentation presented);
 
 // Writes ListNotesNonConsolidated under dataNode.
 void WriteNotes(TXmlSaveDoc& doc, XmlNode dataNode, const TChukihyoRendoIO& io);

@@ -39,6 +39,7 @@ void THojinZeiDataExport::SetDataNode(TXmlSaveDoc& doc) {
     THojinZeiDataMake make(statements_->Layout);
     make.DataKind = DataKind;
     make.Conditions = Conditions;
+    make.BooksTax = BooksTax;
     make.CalcType = CalcTypeOf(DataKind);
     make.EquityFlag = Keisansyo ? Keisansyo->SakuseiKubun : 0;
 

@@ -35,6 +35,9 @@ int THojinZeiDataMake::Build(TXmlSaveDoc& doc, TDM& dm, const std::filesystem::p
         }
         Notes = std::make_unique<TChukihyoRendoIO>(dm);
         NotesWanted = MakeNotes(dm, *Notes);
+        if (NotesWanted && Conditions.Tax != BooksTax) {
+            StateTaxMethod(Notes->List(), Conditions.Tax);
+        }
         Status = kBuildDone;
     } else if (DataKind == kMedicalCorporation) {
         MakeAppropriation(dm);

@@ -50,6 +50,7 @@ public:
 
     int DataKind = 0;   // a zr::DataKind
     int EquityFlag = 0; // 1: the equity change statement is wanted
+    TaxPresentation BooksTax = TaxPresentation::Included; // how the books are kept
     int Status = kBuildUnfinished;
 
     THojinZeiItemValues BalanceSheet;

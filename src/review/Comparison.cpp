@@ -136,8 +136,8 @@ bool WorthAQuestion(const ComparedLine& line, Yen base, const ComparisonRule& ru
 }
 
 ComparedStatement CompareStatement(std::string title, const Statement& current,
-                                   const Statement& previous, Yen base,
-                                   const ComparisonRule& rule, bool balanceSheet = false) {
+                                   const Statement& previous, Yen base, const ComparisonRule& rule,
+                                   bool balanceSheet = false) {
     ComparedStatement statement{std::move(title), {}, base};
     LineMerger(statement.Lines, balanceSheet).Merge(&current.Lines, &previous.Lines, 0);
     for (ComparedLine& line : statement.Lines) {
@@ -190,15 +190,15 @@ Comparison CompareFiles(const IntermediateFile& current, const IntermediateFile&
         comparison.Warnings.push_back(ComparisonWarning::OtherCompany);
     }
     // yyyymmdd compares as the days do.
-    const bool sameYear = current.YearFrom == previous.YearFrom && current.YearTo == previous.YearTo;
+    const bool sameYear =
+        current.YearFrom == previous.YearFrom && current.YearTo == previous.YearTo;
     if (!sameYear && previous.YearTo > current.YearFrom) {
         comparison.Warnings.push_back(ComparisonWarning::PreviousNotBefore);
     }
     const Yen assets = TotalAssetsOf(current.BalanceSheet);
     const Yen sales = SalesOf(current.IncomeStatement);
-    comparison.Statements.push_back(
-        CompareStatement("貸借対照表", current.BalanceSheet, previous.BalanceSheet, assets, rule,
-                         true));
+    comparison.Statements.push_back(CompareStatement("貸借対照表", current.BalanceSheet,
+                                                     previous.BalanceSheet, assets, rule, true));
     comparison.Statements.push_back(CompareStatement("損益計算書", current.IncomeStatement,
                                                      previous.IncomeStatement, sales, rule));
     comparison.Statements.push_back(CompareStatement("製造原価報告書", current.Manufacturing,

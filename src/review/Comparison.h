@@ -49,9 +49,9 @@ struct ComparedStatement {
 
 // What is odd about the two files set side by side; the comparison is still made.
 enum class ComparisonWarning {
-    OtherCompany,       // the files are of two companies (set side by side when asked)
-    PreviousNotBefore,  // last year's file ends after this year's starts, and is not this year
-    SameFile,           // the two are one file, or the same bytes
+    OtherCompany,      // the files are of two companies (set side by side when asked)
+    PreviousNotBefore, // last year's file ends after this year's starts, and is not this year
+    SameFile,          // the two are one file, or the same bytes
 };
 
 // The statements of two years side by side: what every view of a year-over-year review

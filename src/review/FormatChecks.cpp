@@ -1,3 +1,4 @@
+#include "review/FileDates.h"
 #include "review/StatementChecks.h"
 
 #include <algorithm>
@@ -51,38 +52,6 @@ std::string FieldText(const std::vector<std::pair<std::string, std::string>>& fi
         }
     }
     return {};
-}
-
-bool IsDecimal(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// "yyyymmdd" (BASIC) or "yyyy-mm-dd" (the officers' dates) of a real day.
-std::optional<std::chrono::year_month_day> DateOf(std::string text, bool dashed) {
-    if (dashed) {
-        if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
-            return std::nullopt;
-        }
-        text = text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2);
-    }
-    if (text.size() != 8 || !IsDecimal(text)) {
-        return std::nullopt;
-    }
-    const auto number = [&](std::size_t at, std::size_t length) {
-        int value = 0;
-        for (char c : std::string_view(text).substr(at, length)) {
-            value = value * 10 + (c - '0');
-        }
-        return value;
-    };
-    const std::chrono::year_month_day day{std::chrono::year(number(0, 4)),
-                                          std::chrono::month(static_cast<unsigned>(number(4, 2))),
-                                          std::chrono::day(static_cast<unsigned>(number(6, 2)))};
-    if (!day.ok()) {
-        return std::nullopt;
-    }
-    return day;
 }
 
 class FormatCheck {
@@ -172,8 +141,12 @@ private:
         } else if (std::chrono::sys_days(*to) <= std::chrono::sys_days(*from)) {
             fault = "事業年度の終了日 " + file_.YearTo + " が開始日 " + file_.YearFrom +
                     " より後ではありません";
+        } else if (std::chrono::sys_days(*to) >= YearAfter(*from)) {
+            fault =
+                "事業年度 " + file_.YearFrom + " ～ " + file_.YearTo + " が12か月を超えています";
         }
-        Result("fiscal-year", "事業年度（yyyymmdd、終了日が開始日より後）", std::move(fault));
+        Result("fiscal-year", "事業年度（yyyymmdd、終了日が開始日より後、12か月以内）",
+               std::move(fault));
     }
 
     void Blocks() {

@@ -27,7 +27,7 @@ bool EndsWithAny(std::string_view text, const std::array<std::string_view, N>& e
 
 constexpr std::array<std::string_view, 5> kReturns = {"値引", "戻り高", "戻し高", "割戻", "返品"};
 constexpr std::array<std::string_view, 5> kDeductions = {"割引手形", "裏書手形", "貸倒引当金",
-                                                           "累計額", "自己株式"};
+                                                         "累計額", "自己株式"};
 constexpr std::array<std::string_view, 1> kRefunds = {"還付"};
 constexpr std::array<std::string_view, 2> kInventorySuffixes = {"棚卸高", "たな卸高"};
 constexpr std::array<std::string_view, 4> kCapital = {"資本金", "基金", "出資金",
@@ -49,8 +49,8 @@ bool IsSubtotalCaption(std::string_view label) {
 }
 
 bool ReducesItsGroup(std::string_view label, bool costGroup) {
-    return ContainsAny(label, kReturns) || IsDeduction(label) ||
-           ContainsAny(label, kRefunds) || (costGroup && IsClosingInventory(label));
+    return ContainsAny(label, kReturns) || IsDeduction(label) || ContainsAny(label, kRefunds) ||
+           (costGroup && IsClosingInventory(label));
 }
 
 bool IsDeduction(std::string_view label) {

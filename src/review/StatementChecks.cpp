@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view kCostOfGoodsManufactured = "当期製造原価";
 constexpr std::string_view kNetIncomeReason = "当期純利益";
+constexpr std::string_view kDividendReason = "剰余金の配当";
 constexpr std::string_view kTotalSuffix = "合計";
 constexpr std::string_view kNetAssetsColumn = "純資産合計";
 constexpr std::string_view kUnappropriatedProfit = "当期未処分利益";
@@ -583,6 +584,22 @@ private:
                  "注記の有形固定資産の減価償却累計額 = 貸借対照表の減価償却累計額の合計",
                  *depreciation, accumulated.Holds() ? accumulated.Value() : 0);
         }
+        if (const std::optional<Yen> dividends = noteFigure("TotalDividendCashDividend");
+            dividends && file_.Equity) {
+            Total paid;
+            for (const EquityColumn& column : *file_.Equity) {
+                if (std::string_view(column.Item).ends_with(kTotalSuffix)) {
+                    continue; // a total column repeats its items' changes
+                }
+                for (const EquityColumn::Change& change : column.Changes) {
+                    if (change.Reason == kDividendReason) {
+                        paid.Add(change.Amount);
+                    }
+                }
+            }
+            Warn("notes/dividend-total", "注記の配当金の総額 = 株主資本等変動計算書の剰余金の配当",
+                 *dividends, paid.Holds() ? Magnitude(paid.Value()) : 0);
+        }
         ConsumptionTaxMethod();
     }
 
@@ -673,9 +690,10 @@ std::vector<CheckResult> CheckStatements(const IntermediateFile& file) {
 
 std::vector<CheckResult> CheckFile(const IntermediateFile& file) {
     std::vector<CheckResult> checks = CheckFormat(file);
-    std::vector<CheckResult> statements = CheckStatements(file);
-    checks.insert(checks.end(), std::make_move_iterator(statements.begin()),
-                  std::make_move_iterator(statements.end()));
+    for (std::vector<CheckResult> more : {CheckStatements(file), CheckDatesAndSigns(file)}) {
+        checks.insert(checks.end(), std::make_move_iterator(more.begin()),
+                      std::make_move_iterator(more.end()));
+    }
     return checks;
 }
 

@@ -63,7 +63,13 @@ std::vector<CheckResult> CheckStatements(const IntermediateFile& file);
 // the blocks in their order, the appropriation's officers' dates.
 std::vector<CheckResult> CheckFormat(const IntermediateFile& file);
 
-// Every check of the review: the format's, then the statements'.
+// What the file can hold only one way: the notes' dividend dates where their meaning puts them
+// and the officers' report dates after the year end (注意 otherwise: the user's text), the
+// deductions of the balance sheet written negative (a figure fault otherwise) and its
+// liabilities not negative (注意).
+std::vector<CheckResult> CheckDatesAndSigns(const IntermediateFile& file);
+
+// Every check of the review: the format's, then the statements', then the dates and signs.
 std::vector<CheckResult> CheckFile(const IntermediateFile& file);
 
 bool AnyFailed(const std::vector<CheckResult>& checks);

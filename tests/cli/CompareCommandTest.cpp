@@ -14,6 +14,7 @@ using nlohmann::json;
 
 constexpr int kCompared = 0;
 constexpr int kFailed = 1;
+constexpr int kBadUsage = 2;
 
 using CompareCommand = CliTest;
 
@@ -142,28 +143,46 @@ TEST_F(CompareCommand, ReadsTheBooksWithoutWritingTheExportsSettings) {
     }
 }
 
-// What the command cannot work with is said and nothing is read or written.
+// What the command cannot work with is said and nothing is read or written: a command line it
+// cannot work with exits 2, as every command's does (CLI11's own refusals and the command's
+// alike), a data set or a page it may not use 1.
 TEST_F(CompareCommand, RefusesWhatItCannotWorkWith) {
     const std::string data = DataSet("0001").string();
     const std::string inside = (DataSet("0001") / "compare.html").string();
     const struct {
         std::vector<std::string> words;
+        int exitCode;
         const char* said;
     } cases[] = {
-        {{"compare", "--data", data}, "--operator"},
-        {{"compare", "--operator", "11"}, "--data"},
+        {{"compare", "--data", data}, kBadUsage, "--operator"},
+        {{"compare", "--operator", "11"}, kBadUsage, "--data"},
         {{"compare", "--data", data, "--operator", "11", "--json", "--html", Out("p.html")},
+         kBadUsage,
          "--json or --html"},
-        {{"compare", "--data", data, "--operator", "11", "--from", "7", "--to", "3"}, "--from"},
-        {{"compare", "--data", data, "--operator", "11", "--html", inside}, "compare: "},
-        {{"compare", "--data", DataSet("0005").string(), "--operator", "11"}, "compare: "},
+        {{"compare", "--data", data, "--operator", "11", "--from", "7", "--to", "3"},
+         kBadUsage,
+         "--from"},
+        {{"compare", "--data", data, "--operator", "11", "--flag-change", "0"},
+         kBadUsage,
+         "0 is not a percent above 0"},
+        {{"compare", "--data", data, "--operator", "11", "--flag-material", "-1"},
+         kBadUsage,
+         "-1 is not a percent of 0 or more"},
+        {{"compare", "--data", data, "--operator", "11", "--html", inside}, kFailed, "compare: "},
+        {{"compare", "--data", DataSet("0005").string(), "--operator", "11"}, kFailed, "compare: "},
     };
-    for (const auto& [words, said] : cases) {
+    for (const auto& [words, exitCode, said] : cases) {
         const CliRun run = Run(words, kPassword);
-        EXPECT_EQ(run.exitCode, kFailed) << words.back() << run.out;
+        EXPECT_EQ(run.exitCode, exitCode) << words.back() << run.out;
         EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+        // Never the largest double written out in full as the range.
+        EXPECT_EQ(run.err.find("1797693"), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
     }
+    // show's own misuse is said the same way.
+    const CliRun show = Run({"show", GoldenFile("0002").string(), "--json"});
+    EXPECT_EQ(show.exitCode, kBadUsage) << show.err;
+    EXPECT_NE(show.err.find("--json"), std::string::npos) << show.err;
     EXPECT_FALSE(fs::exists(inside));
 }
 

@@ -1,4 +1,5 @@
 #include "CliFixture.h"
+#include "platform/Cp932.h"
 #include "support/FileBytes.h"
 #include "support/GoldenFaults.h"
 #include "support/OtherUser.h"
@@ -7,6 +8,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <regex>
 #include <sys/stat.h>
 #include <thread>
 
@@ -309,8 +311,40 @@ TEST_F(ExportCommand, PrintsWhatItWroteAndNeverThePassword) {
           "BalanceSheet: ", "StatementChangesNetAssets: ", "資産の部  ", "当期純利益  "}) {
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
     }
+    // Amounts as show prints them, with thousands separators.
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("当期純利益  [1-9][0-9]{0,2}(,[0-9]{3})+\n")))
+        << run.out;
     EXPECT_EQ(run.out.find("demo"), std::string::npos);
     EXPECT_EQ(run.err.find("demo"), std::string::npos);
+}
+
+// The notes name the consumption-tax method of the statements in the file: a presentation
+// other than the books' turns the method the books' notes name, and the review finds the note
+// agreeing with the statements.
+TEST_F(ExportCommand, TheNotesNameThePresentedTaxMethod) {
+    const struct {
+        const char* dataSet;
+        const char* tax;
+        const char* named;
+        const char* notNamed;
+    } cases[] = {
+        {"0001", "included", "税込方式", "税抜方式"},
+        {"0001", "excluded", "税抜方式", "税込方式"},
+        {"0003", "excluded", "税抜方式", "税込方式"},
+        {"0003", "included", "税込方式", "税抜方式"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dataSet) + " --tax " + c.tax);
+        const std::string file = Out(std::string(c.dataSet) + "-" + c.tax + ".xml").string();
+        const CliRun run = Export({"--data", DataSet(c.dataSet).string(), "--out", file,
+                                   "--operator", "11", "--password", "demo", "--tax", c.tax},
+                                  {});
+        ASSERT_EQ(run.exitCode, kWritten) << run.err;
+        const std::string notes = Cp932ToUtf8(ReadBytes(file));
+        EXPECT_NE(notes.find(c.named), std::string::npos);
+        EXPECT_EQ(notes.find(c.notNamed), std::string::npos);
+        EXPECT_EQ(run.out.find("[注意] "), std::string::npos) << run.out;
+    }
 }
 
 TEST_F(ExportCommand, WithoutAPasswordInAScriptSaysItIsMissing) {

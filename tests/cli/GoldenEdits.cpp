@@ -70,6 +70,8 @@ Target Find(xmlDoc* doc, const std::string& path) {
         target.node = element;
     } else if (parts.size() == 2 && parts[1] == "@") {
         target = {element, "Amount"};
+    } else if (parts.size() == 2 && parts[1] == "Line" && element != nullptr) {
+        target.node = Child(element, "Line");
     } else if (parts.size() == 2 && element != nullptr) {
         for (xmlNode* item : Children(element, "Item")) {
             if (target.node == nullptr && (parts[1] == "*" || Attr(item, "Label") == parts[1])) {

@@ -10,7 +10,7 @@ struct GoldenEdit {
     std::string name;
     std::string golden; // the reviewed file's name in tests/golden
     int exitCode = 0;
-    std::vector<std::string> failingChecks;
+    std::vector<std::string> failingChecks; // "~id": the check must say 注意 instead
     std::string edits;
 };
 

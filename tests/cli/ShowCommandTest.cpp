@@ -20,11 +20,11 @@ constexpr int kNotShown = 2;
 constexpr int kCommandFailed = 3;
 constexpr int kBadUsage = 2;
 
-std::set<std::string> FailedChecks(const std::string& bytes) {
+std::set<std::string> ChecksIn(const std::string& bytes, review::CheckState state) {
     std::set<std::string> ids;
     for (const review::CheckResult& check :
          review::CheckFile(review::ParseIntermediateFile(bytes))) {
-        if (check.State == review::CheckState::Failed) {
+        if (check.State == state) {
             ids.insert(check.Id);
         }
     }
@@ -64,9 +64,15 @@ TEST_F(ShowCommand, CatchesEachEditOfTheReviewedFilesTheFixtureLists) {
         WriteBytes(Out(edit.name + ".xml"), bytes);
         const CliRun run = Run({"show", Out(edit.name + ".xml").string()}, {{"COLUMNS", "120"}});
         EXPECT_EQ(run.exitCode, edit.exitCode) << run.out << run.err;
-        const std::set<std::string> failed = FailedChecks(bytes);
+        const std::set<std::string> failed = ChecksIn(bytes, review::CheckState::Failed);
+        const std::set<std::string> warned = ChecksIn(bytes, review::CheckState::Warning);
         for (const std::string& id : edit.failingChecks) {
-            EXPECT_TRUE(failed.contains(id)) << id << " did not fail";
+            if (id.starts_with('~')) {
+                EXPECT_TRUE(warned.contains(id.substr(1))) << id << " did not warn";
+                EXPECT_NE(run.out.find("[注意] "), std::string::npos) << run.out;
+            } else {
+                EXPECT_TRUE(failed.contains(id)) << id << " did not fail";
+            }
         }
         if (edit.exitCode == kCheckFailed) {
             EXPECT_NE(run.out.find("[不一致] "), std::string::npos) << run.out;

@@ -71,6 +71,36 @@ struct FormatCase {
 
 class ChukihyoFormatValue : public ::testing::TestWithParam<FormatCase> {};
 
+// The notes name the method of the presentation the file shows, not the books': each mention
+// of the other method in a text note is turned, nothing else of the note and no figure moves.
+TEST(ChukihyoTaxMethod, TheNoteNamesThePresentedMethod) {
+    const auto note = [](const char* key, const char* type, const char* value) {
+        TChukihyoRendoRec rec;
+        rec.XbrlKey = key;
+        rec.ValueType = type;
+        rec.Value = value;
+        return rec;
+    };
+    const TChukihyoRendoList books = {
+        note("SignificantAccountingPoliciesDescription", "文字", "税抜方式によっています。"),
+        note("AccountingMethodConsumptionTaxes", "文字",
+             "消費税等の会計処理：税抜方式\r\n（控除対象外は税抜方式の例外）"),
+        note("NotesGoingConcernAssumption", "文字", "該当事項はありません。"),
+        note("AmountNotesReceivableDiscounted", "金額", "29704000"),
+    };
+    TChukihyoRendoList included = books;
+    StateTaxMethod(included, TaxPresentation::Included);
+    EXPECT_EQ(included[0].Value, "税込方式によっています。");
+    EXPECT_EQ(included[1].Value, "消費税等の会計処理：税込方式\r\n（控除対象外は税込方式の例外）");
+    EXPECT_EQ(included[2].Value, books[2].Value);
+    EXPECT_EQ(included[3].Value, books[3].Value);
+    // Back again: the excluded presentation of tax-included books.
+    StateTaxMethod(included, TaxPresentation::Excluded);
+    for (std::size_t i = 0; i < books.size(); ++i) {
+        EXPECT_EQ(included[i].Value, books[i].Value) << books[i].XbrlKey;
+    }
+}
+
 TEST_P(ChukihyoFormatValue, WritesTheValueByItsType) {
     TChukihyoRendoRec entry;
     entry.ValueType = GetParam().type;

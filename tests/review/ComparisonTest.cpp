@@ -169,8 +169,9 @@ TEST(Comparison, ADeductionMovesAsItsBalanceDoes) {
     const auto year = [](const char* depreciation, const char* treasury, const char* allowance,
                          const char* returns) {
         return FileWithData(
-            std::string("<BalanceSheet><Assets Label=\"資産の部\"><CurrentAssets Label=\"流動資産\" "
-                        "Amount=\"0\"><Item Label=\"貸倒引当金\">") +
+            std::string(
+                "<BalanceSheet><Assets Label=\"資産の部\"><CurrentAssets Label=\"流動資産\" "
+                "Amount=\"0\"><Item Label=\"貸倒引当金\">") +
             allowance +
             "</Item></CurrentAssets><NoncurrentAssets Label=\"固定資産\" Amount=\"0\">"
             "<Item Label=\"機械装置減価償却累計額\">" +
