@@ -4,6 +4,7 @@
 #include "cli/Terminal.h"
 #include "corptax/ExportTarget.h"
 #include "platform/FileReplace.h"
+#include "platform/MessageCatalogue.h"
 #include "platform/Translation.h"
 #include "review/ComparisonView.h"
 #include "review/HtmlView.h"
@@ -50,7 +51,11 @@ void WritePage(const ShowArgs& args, const std::string& page) {
         }
     }
     AppContext context;
-    LoadCommandInstallation(context, args.appData);
+    try {
+        LoadCommandInstallation(context, args.appData);
+    } catch (const ENoInstallation&) {
+        // No installation on this machine: none whose files the page must keep away from.
+    }
     CheckExportTarget(target, context, WrittenFile::ReviewPage);
     ReplaceFileContents(target, page, "the page");
 }
@@ -71,7 +76,7 @@ CheckedFile ReadChecked(const std::string& path) {
         checked.status = kExitNotAnIntermediateFile;
         return checked;
     } catch (const std::exception& error) {
-        std::cerr << Tr("show: {1}", {error.what()}) << '\n';
+        std::cerr << Tr("show: {1}", {FailureText(error)}) << '\n';
         checked.status = kExitNotAnIntermediateFile;
         return checked;
     }
@@ -116,7 +121,7 @@ int ShowAgainst(const ShowArgs& args, const CheckedFile& current) {
         try {
             WritePage(args, review::RenderComparisonHtml(comparison));
         } catch (const std::exception& error) {
-            std::cerr << Tr("show: the page was not written: {1}", {error.what()}) << '\n';
+            std::cerr << Tr("show: the page was not written: {1}", {FailureText(error)}) << '\n';
             return kExitCommandFailed;
         }
         std::cout << Tr("Page written: {1}", {fs::absolute(args.html).string()}) << '\n'
@@ -145,7 +150,7 @@ int Show(const ShowArgs& args) {
         try {
             WritePage(args, review::RenderHtml(*current.file, current.checks));
         } catch (const std::exception& error) {
-            std::cerr << Tr("show: the page was not written: {1}", {error.what()}) << '\n';
+            std::cerr << Tr("show: the page was not written: {1}", {FailureText(error)}) << '\n';
             return kExitCommandFailed;
         }
         std::cout << Tr("Page written: {1}", {fs::absolute(args.html).string()}) << '\n'

@@ -54,9 +54,12 @@ bool Page4FileName::AcceptNext() {
     if (const std::string refusal = ExportFileNameRefusal(name); !refusal.empty()) {
         Say(form_, refusal, MessageIcon::Warning, MessageButtons::Ok);
     } else if (const std::optional<Message> target =
-                   ExportTargetRefusal(ResolveExportFile(name, DocumentsDir()), form_.Context())) {
+                   ExportTargetRefusal(ResolveExportFile(name, DocumentsDir()), form_.Context());
+               target && !(GoesToDocumentsFolder(name) &&
+                           &target->Entry() == &messages::kTargetFolderMissing)) {
         // The same check of the file as the export command makes: a regular file of this
-        // user's or a new name, outside the installation.
+        // user's or a new name, outside the installation. The documents folder is made when
+        // the file is written.
         Say(form_, *target, MessageIcon::Warning, MessageButtons::Ok);
     } else {
         return true;
