@@ -16,9 +16,9 @@ done
 "$cli" --help >/dev/null
 # Both programs say the package's version, the wizard before it needs a display.
 version=$(dpkg-deb -f "$deb" Version)
-"$cli" --version | grep -qx "zenomu-rendo-cli ${version%-*}"
-env -u DISPLAY -u WAYLAND_DISPLAY "$root/fs/usr/bin/zenomu-rendo" --version |
-    grep -qx "zenomu-rendo ${version%-*}"
+test "$("$cli" --version)" = "zenomu-rendo-cli ${version%-*}"
+test "$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/fs/usr/bin/zenomu-rendo" --version)" = \
+    "zenomu-rendo ${version%-*}"
 # The manual pages: the sections a Debian user looks for, in English and in Japanese, and no
 # line wider than a terminal of 80 columns.
 for page in man1/zenomu-rendo-cli man1/zenomu-rendo ja/man1/zenomu-rendo-cli; do
@@ -34,11 +34,11 @@ for page in man1/zenomu-rendo-cli man1/zenomu-rendo ja/man1/zenomu-rendo-cli; do
         *) sections=(ENVIRONMENT FILES "EXIT STATUS" EXAMPLES) ;;
     esac
     for section in "${sections[@]}"; do
-        grep -q "^$section\$" <<<"$shown" || { echo "$page: no section $section" >&2; exit 1; }
+        grep -qx -- "$section" <<<"$shown" || { echo "$page: no section $section" >&2; exit 1; }
     done
 done
-MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$root/fs/usr/share/man/ja/man1/zenomu-rendo-cli.1.gz" |
-    grep -q 'データ一覧'
+japanese=$(MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$root/fs/usr/share/man/ja/man1/zenomu-rendo-cli.1.gz")
+grep -q 'データ一覧' <<<"$japanese"
 # The documents of the package, and the completion bash finds by the command's name.
 for doc in copyright changelog.Debian.gz changelog.gz README.md.gz; do
     test -s "$root/fs/usr/share/doc/zenomu-rendo/$doc"
@@ -46,8 +46,8 @@ done
 grep -q 'CLI11' "$root/fs/usr/share/doc/zenomu-rendo/copyright"
 grep -q 'Niels Lohmann' "$root/fs/usr/share/doc/zenomu-rendo/copyright"
 test -s "$root/fs/usr/share/bash-completion/completions/zenomu-rendo-cli"
-dpkg-deb -f "$deb" Recommends | grep -q 'qt6-translations-l10n'
-dpkg-deb -f "$deb" Suggests | grep -q 'firebird3.0-server'
+grep -q 'qt6-translations-l10n' <<<"$(dpkg-deb -f "$deb" Recommends)"
+grep -q 'firebird3.0-server' <<<"$(dpkg-deb -f "$deb" Suggests)"
 test -n "$(dpkg-deb -f "$deb" Homepage)"
 # The installed program finds its installed Japanese catalogue, and the manual page is English.
 test -s "$root/fs/usr/share/locale/ja/LC_MESSAGES/zenomu-rendo.mo"
