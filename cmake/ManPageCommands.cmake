@@ -1,7 +1,24 @@
 # Writes a help2man include file that adds each subcommand's own --help to the manual page, so
 # that the page says what the program says. Run with -P: PROGRAM, OUTPUT, COMMANDS (a list of
-# subcommand paths, words separated by "+"), SEE_ALSO.
-set(text "[COMMANDS]\n")
+# subcommand paths, words separated by "+"), COMMANDS_TITLE and SEE_ALSO_TITLE (the sections'
+# names in the page's language), SEE_ALSO, and EXTRA (an include file of the page's own sections, or empty).
+# The helps' option lists become tagged paragraphs, which man fills to the reader's width
+# rather than leaving CLI11's long lines as they are.
+
+# roff: a backslash is written \e, a line starting with a dot or quote is no request.
+function(zr_roff_text input output)
+    string(REPLACE "\\" "\\e" text "${input}")
+    string(REGEX REPLACE "^([.'])" "\\\\&\\1" text "${text}")
+    set(${output} "${text}" PARENT_SCOPE)
+endfunction()
+
+if(NOT COMMANDS_TITLE)
+    set(COMMANDS_TITLE COMMANDS)
+endif()
+if(NOT SEE_ALSO_TITLE)
+    set(SEE_ALSO_TITLE "SEE ALSO")
+endif()
+set(text "")
 get_filename_component(name "${PROGRAM}" NAME)
 foreach(command IN LISTS COMMANDS)
     string(REPLACE "+" ";" words "${command}")
@@ -13,12 +30,46 @@ foreach(command IN LISTS COMMANDS)
     endif()
     # The usage lines name the program as its user calls it, not by the build's path.
     string(REPLACE "${PROGRAM}" "${name}" help "${help}")
-    # roff: a backslash is written \e, and a line starting with a dot or quote is no request.
-    string(REPLACE "\\" "\\e" help "${help}")
-    string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" help "${help}")
-    string(APPEND text ".SS \"${title}\"\n.nf\n${help}.fi\n")
+    # Lines as a list: the texts' own semicolons and brackets are kept apart from the list's.
+    string(REPLACE ";" "@SEMICOLON@" help "${help}")
+    string(REPLACE "[" "@OPEN@" help "${help}")
+    string(REPLACE "]" "@CLOSE@" help "${help}")
+    string(REPLACE "\n" ";" lines "${help}")
+    string(APPEND text ".SS \"${title}\"\n")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^  ([^ ].*[^ ])   *([^ ].*)$")
+            # An option or subcommand and its description.
+            zr_roff_text("${CMAKE_MATCH_1}" entry)
+            zr_roff_text("${CMAKE_MATCH_2}" description)
+            string(REPLACE "-" "\\-" entry "${entry}")
+            string(APPEND text ".TP\n\\fB${entry}\\fR\n${description}\n")
+        elseif(line MATCHES "^  ([^ ].*)$")
+            # An entry whose description stands on the next line.
+            zr_roff_text("${CMAKE_MATCH_1}" entry)
+            string(REPLACE "-" "\\-" entry "${entry}")
+            string(APPEND text ".TP\n\\fB${entry}\\fR\n")
+        elseif(line MATCHES "^   +([^ ].*)$")
+            zr_roff_text("${CMAKE_MATCH_1}" continued)
+            string(APPEND text "${continued}\n")
+        elseif(line STREQUAL "")
+            string(APPEND text ".PP\n")
+        else()
+            zr_roff_text("${line}" paragraph)
+            string(APPEND text ".PP\n${paragraph}\n")
+        endif()
+    endforeach()
 endforeach()
+string(REPLACE "@SEMICOLON@" ";" text "${text}")
+string(REPLACE "@OPEN@" "[" text "${text}")
+string(REPLACE "@CLOSE@" "]" text "${text}")
+if(text)
+    set(text "[${COMMANDS_TITLE}]\n${text}")
+endif()
+if(EXTRA)
+    file(READ "${EXTRA}" extra)
+    string(APPEND text "${extra}")
+endif()
 if(SEE_ALSO)
-    string(APPEND text "[SEE ALSO]\n${SEE_ALSO}\n")
+    string(APPEND text "[${SEE_ALSO_TITLE}]\n${SEE_ALSO}\n")
 endif()
 file(WRITE "${OUTPUT}" "${text}")

@@ -5,6 +5,8 @@
 option(ZR_PACKAGE "Require the tools that make the package's manual pages and icons" OFF)
 set(ZR_PACKAGE_MAINTAINER "zenomu-rendo maintainers <maintainers@users.noreply.c-seed-20bf27a0.example>"
     CACHE STRING "Maintainer named in the Debian package")
+set(ZR_PACKAGE_HOMEPAGE "https://zenomu-rendo.c-seed-20bf27a0.example/"
+    CACHE STRING "Home page named in the Debian package and the AppStream metadata")
 set(ZR_PACKAGE_RELEASE 1)
 set(ZR_PACKAGE_VERSION ${PROJECT_VERSION}-${ZR_PACKAGE_RELEASE})
 set(zr_package_dir ${CMAKE_SOURCE_DIR}/packaging)
@@ -21,24 +23,57 @@ find_program(ZR_RSVG_CONVERT rsvg-convert ${zr_required})
 find_program(ZR_APPSTREAMCLI appstreamcli ${zr_required})
 find_program(ZR_GZIP gzip REQUIRED)
 
-# Manual pages from the programs' own --help, made anew whenever a program changes.
+# Manual pages from the programs' own --help and the sections of packaging/man, made anew
+# whenever a program changes. language is "" for the English page (the program run under the C
+# locale) or "ja" for the Japanese one, made from the Japanese help (man -L ja).
 set(zr_man_pages)
-function(zr_add_man_page program name commands see_also)
-    set(include ${zr_generated}/${program}.h2m)
-    set(page ${zr_generated}/${program}.1)
+function(zr_add_man_page program language name commands see_also)
+    set(commands_title COMMANDS)
+    set(see_also_title "SEE ALSO")
+    if(language STREQUAL "ja")
+        set(commands_title コマンド)
+        set(see_also_title 関連項目)
+    endif()
+    if(language)
+        set(out ${zr_generated}/${language})
+        set(locale ${language}_JP.UTF-8)
+        set(extra ${zr_package_dir}/man/${program}.${language}.h2m)
+        set(destination ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+    else()
+        set(out ${zr_generated})
+        set(locale C)
+        set(extra ${zr_package_dir}/man/${program}.h2m)
+        set(destination ${CMAKE_INSTALL_MANDIR}/man1)
+    endif()
+    set(include ${out}/${program}.h2m)
+    set(page ${out}/${program}.1)
+    # help2man would write a name beyond ASCII as Latin-1: the Japanese page's name is the
+    # include file's. groff breaks Japanese lines with the Japanese macros only.
+    set(name_option --name=${name})
+    set(after_help2man ${CMAKE_COMMAND} -E true)
+    if(language STREQUAL "ja")
+        set(name_option)
+        set(after_help2man sed -i "1a .mso ja.tmac" ${page})
+    endif()
     add_custom_command(
         OUTPUT ${page}.gz
-        # The pages are English: the programs speak the language of the locale.
-        COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${CMAKE_COMMAND}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+        COMMAND ${CMAKE_COMMAND} -E env LC_ALL=${locale} LANGUAGE= ${CMAKE_COMMAND}
                 -DPROGRAM=$<TARGET_FILE:${program}> -DOUTPUT=${include}
-                "-DCOMMANDS=${commands}" "-DSEE_ALSO=${see_also}"
+                "-DCOMMANDS=${commands}" "-DCOMMANDS_TITLE=${commands_title}"
+                "-DSEE_ALSO_TITLE=${see_also_title}"
+                "-DSEE_ALSO=${see_also}" -DEXTRA=${extra}
                 -P ${CMAKE_SOURCE_DIR}/cmake/ManPageCommands.cmake
-        COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${ZR_HELP2MAN} --no-info --no-discard-stderr --version-string=${PROJECT_VERSION}
-                --name=${name} --include=${include} --output=${page} $<TARGET_FILE:${program}>
+        COMMAND ${CMAKE_COMMAND} -E env LC_ALL=${locale} LANGUAGE= ${ZR_HELP2MAN} --no-info
+                --no-discard-stderr --locale=${locale} --version-string=${PROJECT_VERSION}
+                ${name_option} --include=${include} --output=${page} $<TARGET_FILE:${program}>
+        COMMAND ${after_help2man}
         COMMAND ${ZR_GZIP} -9nf ${page}
-        DEPENDS ${program} ${CMAKE_SOURCE_DIR}/cmake/ManPageCommands.cmake
-        COMMENT "Manual page of ${program}"
+        DEPENDS ${program} ${extra} ${CMAKE_SOURCE_DIR}/cmake/ManPageCommands.cmake
+                ${CMAKE_SOURCE_DIR}/po/ja.po
+        COMMENT "Manual page of ${program} ${language}"
         VERBATIM)
+    install(FILES ${page}.gz DESTINATION ${destination})
     set(zr_man_pages ${zr_man_pages} ${page}.gz PARENT_SCOPE)
 endfunction()
 
@@ -47,19 +82,26 @@ if(ZR_HELP2MAN)
     if(ZR_BUILD_GUI)
         set(zr_cli_see_also ".BR zenomu-rendo (1)")
     endif()
-    zr_add_man_page(zenomu-rendo-cli
+    set(zr_cli_commands "sample+create;list;export;show;compare")
+    zr_add_man_page(zenomu-rendo-cli ""
         "export accounting data to the corporate-tax filing application's file, without a window"
-        "sample+create;list;export;show;compare" "${zr_cli_see_also}")
+        "${zr_cli_commands}" "${zr_cli_see_also}")
+    zr_add_man_page(zenomu-rendo-cli ja "" "${zr_cli_commands}" "${zr_cli_see_also}")
     if(ZR_BUILD_GUI)
-        zr_add_man_page(zenomu-rendo
+        zr_add_man_page(zenomu-rendo ""
             "wizard that writes the corporate-tax filing application's file from accounting data"
             "" ".BR zenomu-rendo-cli (1)")
     endif()
     add_custom_target(zr_man_pages ALL DEPENDS ${zr_man_pages})
-    install(FILES ${zr_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    # The Japanese page is the program's Japanese help, read from the built catalogue.
+    add_dependencies(zr_man_pages zr_translations)
 else()
     message(STATUS "help2man not found: no manual pages")
 endif()
+
+# The completion of the command line's subcommands, options and data-set folders.
+install(FILES ${zr_package_dir}/bash-completion/zenomu-rendo-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 if(ZR_BUILD_GUI)
     set(zr_icon ${zr_package_dir}/zenomu-rendo.svg)
@@ -100,16 +142,22 @@ if(ZR_BUILD_GUI)
     endif()
 endif()
 
-# The Debian documents: the copyright file and the changelog, compressed as Debian's are.
+# The Debian documents: the copyright file, the package's and the program's changelogs and the
+# manual (the README), compressed as Debian's are.
 configure_file(${zr_package_dir}/changelog.Debian.in ${zr_generated}/changelog.Debian @ONLY)
-add_custom_command(
-    OUTPUT ${zr_generated}/changelog.Debian.gz
-    COMMAND ${ZR_GZIP} -9nkf ${zr_generated}/changelog.Debian
-    DEPENDS ${zr_generated}/changelog.Debian
-    VERBATIM)
-add_custom_target(zr_changelog ALL DEPENDS ${zr_generated}/changelog.Debian.gz)
-install(FILES ${zr_package_dir}/copyright ${zr_generated}/changelog.Debian.gz
-        DESTINATION ${zr_doc_dir})
+configure_file(${zr_package_dir}/changelog ${zr_generated}/changelog COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/README.md ${zr_generated}/README.md COPYONLY)
+set(zr_docs)
+foreach(doc changelog.Debian changelog README.md)
+    add_custom_command(
+        OUTPUT ${zr_generated}/${doc}.gz
+        COMMAND ${ZR_GZIP} -9nkf ${zr_generated}/${doc}
+        DEPENDS ${zr_generated}/${doc}
+        VERBATIM)
+    list(APPEND zr_docs ${zr_generated}/${doc}.gz)
+endforeach()
+add_custom_target(zr_docs ALL DEPENDS ${zr_docs})
+install(FILES ${zr_package_dir}/copyright ${zr_docs} DESTINATION ${zr_doc_dir})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zenomu-rendo)
@@ -135,6 +183,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS firebird3.0-server-core)
 # The wizard's Japanese texts need a CJK font; the command line speaks Japanese where the
 # system has a Japanese locale, which the locales package makes.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, locales | locales-all")
+# Qt's own dialogs (the file dialog, the standard buttons) speak Japanese through Qt's
+# translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, locales | locales-all, qt6-translations-l10n")
+# Client/server work reaches the accounting installation's database server, which may run on
+# this machine.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS firebird3.0-server)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZR_PACKAGE_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -17,7 +17,7 @@ package_packages=(
 test_packages=(
     libgtest-dev libbenchmark-dev
     firebird3.0-utils firebird3.0-server iproute2 procps
-    xvfb xauth chromium tidy lintian locales
+    xvfb xauth chromium tidy lintian locales bash-completion
 )
 
 case "${1:-}" in

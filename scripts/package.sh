@@ -6,6 +6,11 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh --package
 
+# File times in the package are the changelog's, so that every build of a version gives the
+# same bytes.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(bash scripts/source-date-epoch.sh)}
+export SOURCE_DATE_EPOCH
+
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DZR_BUILD_TESTS=OFF -DZR_PACKAGE=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"

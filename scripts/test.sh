@@ -12,13 +12,25 @@ trap 'bash scripts/firebird-server.sh stop' EXIT
 # The program as users get it: the optimised build of the two programs, made into the Debian
 # package (cpack -G DEB); lintian finds no error in it, and its contents, unpacked, create the
 # sample installation and export from it.
+# Built twice, in two folders: the packages are the same bytes (a reproducible build).
+SOURCE_DATE_EPOCH=$(bash scripts/source-date-epoch.sh)
+export SOURCE_DATE_EPOCH
 package_build=${PACKAGE_BUILD_DIR:-build-package}
-cmake -S . -B "$package_build" -DZR_BUILD_TESTS=OFF -DZR_PACKAGE=ON
-cmake --build "$package_build" -j"$(nproc)"
-rm -f "$package_build"/zenomu-rendo_*.deb
-(cd "$package_build" && cpack -G DEB)
-deb=$(echo "$package_build"/zenomu-rendo_*.deb)
-lintian --fail-on error "$deb"
+debs=()
+for folder in "$package_build" "$package_build-again"; do
+    cmake -S . -B "$folder" -DZR_BUILD_TESTS=OFF -DZR_PACKAGE=ON
+    cmake --build "$folder" -j"$(nproc)"
+    rm -f "$folder"/zenomu-rendo_*.deb
+    (cd "$folder" && cpack -G DEB)
+    debs+=("$(echo "$folder"/zenomu-rendo_*.deb)")
+done
+deb=${debs[0]}
+cmp "${debs[0]}" "${debs[1]}"
+# No error, and none of the tags of a build without the distribution's hardening flags.
+lintian --display-info --fail-on error "$deb" | tee "$package_build/lintian.txt"
+if grep -E 'hardening|missing-depends|missing-dependency' "$package_build/lintian.txt"; then
+    exit 1
+fi
 bash tests/package/installed_run.sh "$deb"
 
 # The whole suite, once, in a build with address and undefined-behaviour checks: any report

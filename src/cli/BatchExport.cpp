@@ -11,6 +11,7 @@
 #include "export/Cp932XmlEncoding.h"
 #include "export/ExportRun.h"
 #include "platform/FileReplace.h"
+#include "platform/MessageCatalogue.h"
 #include "platform/StopRequest.h"
 #include "platform/Translation.h"
 #include "platform/UiPort.h"
@@ -137,7 +138,7 @@ void ReadBack(BatchRow& row) {
             row.NetIncome = income->Value();
         }
     } catch (const std::exception& error) {
-        row.Reason = Tr("the file could not be read back: {1}", {error.what()});
+        row.Reason = Tr("the file could not be read back: {1}", {FailureText(error)});
     }
 }
 
@@ -428,7 +429,7 @@ private:
         try {
             reached = fs::weakly_canonical(WriteTarget(row.File));
         } catch (const fs::filesystem_error& error) {
-            return error.what();
+            return FailureText(error);
         }
         const bool link = fs::is_symlink(fs::symlink_status(row.File));
         if (link && reached.parent_path() != outDirReached_) {
@@ -512,7 +513,7 @@ private:
         } catch (const std::exception& error) {
             const bool stopped = StopRequested() && !DbShutdownStarted();
             row.Outcome = stopped ? BatchOutcome::Stopped : BatchOutcome::Failed;
-            row.Reason = OneLine(stopped ? EStopRequested().what() : error.what());
+            row.Reason = OneLine(stopped ? EStopRequested().what() : FailureText(error));
         }
     }
 

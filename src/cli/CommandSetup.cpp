@@ -3,6 +3,8 @@
 #include "cli/Terminal.h"
 #include "corptax/ExportSession.h"
 #include "corptax/InstallationSetup.h"
+#include "data/install/RuntimeEnvironment.h"
+#include "platform/SystemPaths.h"
 #include "platform/TextTable.h"
 #include "platform/Translation.h"
 
@@ -83,7 +85,20 @@ void LoadCommandInstallation(AppContext& context, const std::string& appData) {
     if (!appData.empty()) {
         setenv("ZENOMU_APPDATA", std::filesystem::absolute(appData).c_str(), 1);
     }
-    LoadInstallation(context, kAppName);
+    LoadAppInfoInto(context, ExecutableDir());
+    // The set-up would make the installation's folders and settings wherever it is pointed: a
+    // mistyped --appdata would leave an empty installation behind and fail on its database.
+    const std::filesystem::path appDataDir = CommonAppDataDir();
+    const std::filesystem::path home = appDataDir / context.AppInfo.Zaimu.HomeDir;
+    std::error_code error;
+    if (!std::filesystem::is_directory(home, error)) {
+        throw ENoInstallation(
+            Tr("no accounting installation was found in {1} (there is no folder {2}). Give its "
+               "application-data folder with --appdata, or make the sample installation there: "
+               "zenomu-rendo-cli sample create --appdata {1}",
+               {appDataDir.string(), home.string()}));
+    }
+    SetupEnvironment(context, kAppName);
 }
 
 SecretText OperatorPassword(std::optional<std::string>& given, std::int32_t opCode) {

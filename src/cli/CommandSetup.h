@@ -2,6 +2,7 @@
 
 #include "cli/DataSetExport.h"
 #include "data/install/AppContext.h"
+#include "data/install/EnvironmentError.h"
 #include "platform/Secret.h"
 
 #include <CLI/CLI.hpp>
@@ -17,8 +18,16 @@ namespace zr::cli {
 // subcommand is added.
 void SpeakRunLanguage(CLI::App& app);
 
+// The application-data folder holds no installation of the accounting product.
+class ENoInstallation : public EEnvironmentError {
+public:
+    using EEnvironmentError::EEnvironmentError;
+};
+
 // What a command on an installation does first: the application-data folder from --appdata
-// (when given), then the installation read into context (throws EEnvironmentError). A database
+// (when given), then the installation read into context (throws EEnvironmentError). A folder
+// without the installation's own folder throws ENoInstallation, saying how to make the sample
+// installation, and nothing is made in it. A database
 // report that ends the application stops the work under way, which unwinds through its
 // release; the command then checks DbShutdownStarted() and fails.
 void LoadCommandInstallation(AppContext& context, const std::string& appData);

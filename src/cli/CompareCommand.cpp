@@ -9,6 +9,7 @@
 #include "data/shared/SharedDataUse.h"
 #include "export/ComDataExport.h"
 #include "platform/FileReplace.h"
+#include "platform/MessageCatalogue.h"
 #include "platform/StopRequest.h"
 #include "platform/Translation.h"
 #include "review/BooksComparison.h"
@@ -57,7 +58,8 @@ int Compare(CompareArgs& args, AppContext& context) {
     LogOnForExport(session, *args.dataSet.opCode, password.Text());
     password = SecretText();
     TSharedDataUse shared(session.Dm());
-    const std::string dataPath = LocalFolderOf(shared.List(), folder);
+    const std::string dataPath =
+        LocalFolderOf(shared.List(), folder, context.EnvKind == EnvKind::StandAlone);
     const DataSetHeldForRun held(session, shared, dataPath);
     const review::Comparison comparison = [&] {
         const DataSetInUse inUse(session, shared, dataPath, kRequiredDataVersion);
@@ -101,7 +103,7 @@ int RunCompareCommand(CompareArgs& args) {
         return DbShutdownStarted() ? kExitFailed : result;
     } catch (const std::exception& error) {
         return Fail(StopRequested() && !DbShutdownStarted() ? EStopRequested().what()
-                                                            : error.what());
+                                                            : FailureText(error));
     }
 }
 

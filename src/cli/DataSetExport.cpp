@@ -1,6 +1,7 @@
 #include "cli/DataSetExport.h"
 
 #include "corptax/CorpTaxRun.h"
+#include "corptax/ExportSession.h"
 #include "corptax/HojinZeiDataExport.h"
 #include "corptax/PeriodRule.h"
 #include "corptax/SharedDataSteps.h"
@@ -38,14 +39,24 @@ void LogOnForExport(ExportSession& session, std::int32_t opCode, const std::stri
     UseHostDataCheck(session.Dm());
 }
 
-std::string LocalFolderOf(TDataSentakuListCtl& list, const std::string& folder) {
+std::string LocalFolderOf(TDataSentakuListCtl& list, const std::string& folder, bool onThisMachine) {
+    const std::filesystem::path named(folder);
     if (list.Execute()) {
         for (const TDataSentakuRec& entry : list.Items()) {
-            if (entry.NETDRIVE == 1 &&
-                std::filesystem::path(entry.PASNAME) == std::filesystem::path(folder)) {
+            if (entry.NETDRIVE == 1 && std::filesystem::path(entry.PASNAME) == named) {
                 return entry.LocalPath;
             }
+            if (std::filesystem::path(entry.LocalPath) == named) {
+                return folder;
+            }
         }
+    }
+    std::error_code error;
+    if (onThisMachine && !std::filesystem::is_directory(named, error)) {
+        throw EExportSetupError(
+            Tr("there is no data set in {1}: the folder does not exist. The data sets and their "
+               "folders are listed by: zenomu-rendo-cli list",
+               {folder}));
     }
     return folder;
 }

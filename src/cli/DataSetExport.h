@@ -36,8 +36,11 @@ void UseHostDataCheck(TDM& dm);
 void LogOnForExport(ExportSession& session, std::int32_t opCode, const std::string& password);
 
 // The local working folder of a shared data set named by its folder on the share: the wizard
-// never opens a data set on the share itself. Any other folder stays as it is.
-std::string LocalFolderOf(TDataSentakuListCtl& list, const std::string& folder);
+// never opens a data set on the share itself. Any other folder stays as it is. A folder of this
+// machine (onThisMachine) that the list does not name and that does not exist throws
+// EExportSetupError saying that it holds no data set, which the engine would report as an I/O
+// error; a listed shared data set's local folder is made when it is received.
+std::string LocalFolderOf(TDataSentakuListCtl& list, const std::string& folder, bool onThisMachine);
 
 // The conditions of a run on the open data set: its range and tax presentation as chosen, each
 // left out taken from the data set, settled as on the conditions page.

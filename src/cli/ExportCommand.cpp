@@ -16,6 +16,7 @@
 #include "data/shared/SharedDataUse.h"
 #include "export/ExportRun.h"
 #include "platform/FileReplace.h"
+#include "platform/MessageCatalogue.h"
 #include "platform/StopRequest.h"
 #include "platform/Translation.h"
 #include "platform/UiPort.h"
@@ -129,7 +130,7 @@ void PrintWrittenFile(const THojinZeiDataExport& exportObject) {
                   << review::RenderCheckSummary(review::CheckFile(file), TerminalColumns());
     } catch (const std::exception& error) {
         std::cout << Tr("Intermediate file written: {1}", {exportObject.ExportFile}) << '\n'
-                  << Tr("    the file could not be read back: {1}", {error.what()}) << '\n';
+                  << Tr("    the file could not be read back: {1}", {FailureText(error)}) << '\n';
     }
 }
 
@@ -152,7 +153,8 @@ int Export(ExportArgs& args, AppContext& context) {
     LogOnForExport(session, *args.dataSet.opCode, password.Text());
     password = SecretText();
     TSharedDataUse shared(session.Dm());
-    const std::string dataPath = LocalFolderOf(shared.List(), folder);
+    const std::string dataPath =
+        LocalFolderOf(shared.List(), folder, context.EnvKind == EnvKind::StandAlone);
     RunOutcome outcome = RunOutcome::Failed;
     {
         const DataSetHeldForRun held(session, shared, dataPath);
@@ -278,7 +280,7 @@ int RunExportCommand(ExportArgs& args) {
     } catch (const std::exception& error) {
         // Whatever a stopped run failed with, it failed because it was stopped.
         return Fail(StopRequested() && !DbShutdownStarted() ? EStopRequested().what()
-                                                            : error.what());
+                                                            : FailureText(error));
     }
 }
 

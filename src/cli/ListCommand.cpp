@@ -6,6 +6,7 @@
 #include "data/errors/DbErrorReport.h"
 #include "data/selection/DataSentakuJyoken.h"
 #include "data/selection/DataSentakuListCtl.h"
+#include "platform/MessageCatalogue.h"
 #include "platform/TextTable.h"
 #include "platform/Translation.h"
 
@@ -120,7 +121,7 @@ int RunList(const ListArgs& args) {
         Print(shown, local ? session.Dm().DataFileName() : std::string(), args.tabs);
         return kExitListed;
     } catch (const std::exception& error) {
-        std::cerr << Tr("list: {1}", {error.what()}) << '\n';
+        std::cerr << Tr("list: {1}", {FailureText(error)}) << '\n';
         return kExitFailed;
     }
 }

@@ -1,5 +1,6 @@
 #include "cli/CommandSetup.h"
 #include "cli/Commands.h"
+#include "platform/MessageCatalogue.h"
 #include "platform/SystemPaths.h"
 #include "platform/Translation.h"
 #include "sample/ClientDataSets.h"
@@ -91,7 +92,7 @@ int RunSampleCreate(SampleCreateArgs& args) {
         Report(sample::CreateSampleInstallation(args.options));
         return 0;
     } catch (const sample::SampleError& error) {
-        std::cerr << Tr("sample create: {1}", {error.what()}) << '\n';
+        std::cerr << Tr("sample create: {1}", {FailureText(error)}) << '\n';
         return error.GetKind() == sample::SampleError::Kind::Failed ? kExitFailed : kExitBadInput;
     }
 }

@@ -4,6 +4,7 @@
 #include "cli/Terminal.h"
 #include "corptax/ExportTarget.h"
 #include "platform/FileReplace.h"
+#include "platform/MessageCatalogue.h"
 #include "platform/Translation.h"
 #include "review/ComparisonView.h"
 #include "review/HtmlView.h"
@@ -52,7 +53,11 @@ void WritePage(const ShowArgs& args, const std::string& page) {
         }
     }
     AppContext context;
-    LoadCommandInstallation(context, args.appData);
+    try {
+        LoadCommandInstallation(context, args.appData);
+    } catch (const ENoInstallation&) {
+        // No installation on this machine: none whose files the page must keep away from.
+    }
     CheckExportTarget(target, context, WrittenFile::ReviewPage);
     ReplaceFileContents(target, page, "the page");
 }
@@ -73,7 +78,7 @@ CheckedFile ReadChecked(const std::string& path) {
         checked.status = kExitNotAnIntermediateFile;
         return checked;
     } catch (const std::exception& error) {
-        std::cerr << Tr("show: {1}", {error.what()}) << '\n';
+        std::cerr << Tr("show: {1}", {FailureText(error)}) << '\n';
         checked.status = kExitNotAnIntermediateFile;
         return checked;
     }
@@ -162,7 +167,7 @@ int ShowAgainst(const ShowArgs& args, const CheckedFile& current) {
         try {
             WritePage(args, review::RenderComparisonHtml(comparison));
         } catch (const std::exception& error) {
-            std::cerr << Tr("show: the page was not written: {1}", {error.what()}) << '\n';
+            std::cerr << Tr("show: the page was not written: {1}", {FailureText(error)}) << '\n';
             return kExitCommandFailed;
         }
         std::cout << Tr("Page written: {1}", {fs::absolute(args.html).string()}) << '\n'
@@ -191,7 +196,7 @@ int Show(const ShowArgs& args) {
         try {
             WritePage(args, review::RenderHtml(*current.file, current.checks));
         } catch (const std::exception& error) {
-            std::cerr << Tr("show: the page was not written: {1}", {error.what()}) << '\n';
+            std::cerr << Tr("show: the page was not written: {1}", {FailureText(error)}) << '\n';
             return kExitCommandFailed;
         }
         std::cout << Tr("Page written: {1}", {fs::absolute(args.html).string()}) << '\n'

@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     // One language for the whole run, chosen by the locale.
     zr::UseLocaleLanguage();
     CLI::App app{zr::Tr("zenomu-rendo-cli: the export of zenomu-rendo without a window")};
+    app.set_version_flag("--version", std::string("zenomu-rendo-cli ") + ZR_PROGRAM_VERSION,
+                         zr::Tr("Print the version and exit"));
     app.require_subcommand(1);
     int exitCode = 0;
     zr::cli::AddSampleCommands(app, exitCode);

@@ -90,8 +90,11 @@ std::vector<std::pair<std::string, std::string>> DataInfoLines(const TACCINF& in
 }
 
 fs::path ResolveExportFile(const std::string& name, const fs::path& documentsFolder) {
-    const fs::path file(name);
-    return file.has_parent_path() ? file : documentsFolder / file;
+    return GoesToDocumentsFolder(name) ? documentsFolder / name : fs::path(name);
+}
+
+bool GoesToDocumentsFolder(const std::string& name) {
+    return !fs::path(name).has_parent_path();
 }
 
 namespace {

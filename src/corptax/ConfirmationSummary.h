@@ -20,6 +20,9 @@ std::vector<std::pair<std::string, std::string>> DataInfoLines(const TACCINF& in
 // Where the intermediate file goes: a name without a folder lies in the documents folder.
 std::filesystem::path ResolveExportFile(const std::string& name,
                                         const std::filesystem::path& documentsFolder);
+// True when name lies in the documents folder (it names no folder of its own). The desktop
+// names that folder but need not have made it: it is made when the file is written there.
+bool GoesToDocumentsFolder(const std::string& name);
 
 // The warning with which the file page refuses the name, "" when it may be used: a name
 // without a file part, or a file directly in the root folder, which stands for the system

@@ -5,9 +5,10 @@
 
 namespace zr {
 
-// A named lock that one process of the machine holds at a time: an advisory lock (flock) on the
-// file "<name>.lock" in the runtime folder. It stands in for a named mutex, so other programs of
-// the installation can take the same names.
+// A named lock that one process of the user holds at a time: an advisory lock (flock) on the
+// file "<name>.lock" in the user's runtime folder ($XDG_RUNTIME_DIR, else a private folder below
+// the user's cache, see PrivateFolder.h). It stands in for a named mutex of the user's session,
+// so other programs of the installation can take the same names.
 class InstanceLock {
 public:
     // Takes the lock; Held() tells whether that worked.
@@ -31,7 +32,8 @@ inline constexpr const char* kAccountingToolsLock = "MERIDO_TOOLS";
 inline constexpr const char* kZenomuRendoLock = "ZENOMU_RENDO";
 
 // Why this program must not start now, in the order the checks are made: the accounting
-// application first, its tools next, a running copy of this program last. Nothing when it may.
+// application first, its tools next, a running copy of this program last; before them, that
+// the user has no folder for the locks. Nothing when it may.
 std::optional<std::string> StartRefusal();
 
 } // namespace zr

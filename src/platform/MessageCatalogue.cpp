@@ -1,5 +1,6 @@
 #include "platform/MessageCatalogue.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -7,16 +8,22 @@ namespace zr {
 
 Message FailureMessage(const std::exception& error) {
     if (const auto* fileError = dynamic_cast<const std::filesystem::filesystem_error*>(&error)) {
-        std::string detail = fileError->code().message();
-        if (!fileError->path1().empty()) {
-            detail += "\r" + fileError->path1().string();
-        }
-        return Message(messages::kFileSystemFailed, {detail});
-    }
-    if (const auto* systemError = dynamic_cast<const std::system_error*>(&error)) {
-        return Message(messages::kFileSystemFailed, {systemError->what()});
+        // The reason is strerror's, in the language and characters of the user's locale.
+        return Message(messages::kFileSystemFailed,
+                       {fileError->path1().string(), fileError->code().message()});
     }
     return Message(messages::kUnexpectedFailure, {error.what()});
+}
+
+std::string FailureText(const std::exception& error) {
+    if (dynamic_cast<const std::filesystem::filesystem_error*>(&error) == nullptr) {
+        return error.what();
+    }
+    // One line: the detail (the file, where the sentence leaves it out) after the sentence.
+    const Message message = FailureMessage(error);
+    std::string detail = message.Detail();
+    std::replace(detail.begin(), detail.end(), '\r', ' ');
+    return detail.empty() ? message.Sentence() : message.Sentence() + " " + detail;
 }
 
 std::string Message::Sentence() const {

@@ -43,9 +43,13 @@ private:
     std::vector<std::string> arguments_;
 };
 
-// What a person is told of a failure nobody foresaw: a failure of the operating system (a
-// full disk, a read-only file system) as such, with its own words and the file as the detail.
+// What a person is told of a failure nobody foresaw: a failure of the operating system on a
+// file (a missing file, a full disk, a read-only file system) in the program's own words with
+// the file and the system's reason in the user's language, never the library's wording.
 Message FailureMessage(const std::exception& error);
+// The text of a failure that reached a command, on one line: a failure on a file as
+// FailureMessage says it, any other in its own words.
+std::string FailureText(const std::exception& error);
 
 // The core's messages. Each text lives here once.
 namespace messages {
@@ -72,9 +76,10 @@ inline constexpr MessageEntry kTargetNotIntermediate{
 inline constexpr MessageEntry kTargetNotReviewPage{
     N_("the output file is not a page written by show --html: {1}")};
 
-// A failure of the operating system (a full disk, a read-only file system) while a file was
-// written or read: the system's own text is the detail.
-inline constexpr MessageEntry kFileSystemFailed{N_("a file could not be read or written: {1}")};
+// A failure of the operating system (a missing file, a full disk, a read-only file system)
+// while a file was written or read: the file and the system's own reason.
+inline constexpr MessageEntry kFileSystemFailed{
+    N_("the file {1} could not be read or written: {2}")};
 // Any other failure the program did not foresee.
 inline constexpr MessageEntry kUnexpectedFailure{N_("an unexpected failure: {1}")};
 

@@ -1,8 +1,10 @@
 #include "platform/SystemPaths.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <pwd.h>
 #include <sys/vfs.h>
@@ -47,6 +49,53 @@ fs::path UnderHome(const char* variable, const char* belowHome) {
     return home.empty() ? fs::path() : home / belowHome;
 }
 
+// The folder the desktop names for key in user-dirs.dirs, read as xdg-user-dirs writes it: one
+// KEY="value" a line, the value "$HOME/..." or an absolute path, with backslash escapes.
+// Nothing for a key the file does not name or a value of another form.
+std::optional<fs::path> UserDir(const char* key, const fs::path& home) {
+    const fs::path config = UnderHome("XDG_CONFIG_HOME", ".config");
+    if (config.empty()) {
+        return std::nullopt;
+    }
+    std::ifstream file(config / "user-dirs.dirs");
+    const std::string prefix = std::string(key) + "=\"";
+    std::optional<fs::path> found;
+    for (std::string line; std::getline(file, line);) {
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        std::string value;
+        bool closed = false;
+        for (std::size_t i = start + prefix.size(); i < line.size(); ++i) {
+            if (line[i] == '"') {
+                closed = true;
+                break;
+            }
+            if (line[i] == '\\' && i + 1 < line.size()) {
+                ++i;
+            }
+            value += line[i];
+        }
+        if (!closed) {
+            continue;
+        }
+        // The last line of a key counts, as the shell that sources the file would have it.
+        if (value == "$HOME" || value.starts_with("$HOME/")) {
+            found = home.empty() ? std::optional<fs::path>() : home / value.substr(std::min<std::size_t>(6, value.size()));
+        } else if (value.starts_with("/")) {
+            found = fs::path(value);
+        }
+    }
+    if (found) {
+        *found = found->lexically_normal();
+        if (!found->has_filename() && found->has_relative_path()) {
+            *found = found->parent_path();
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 fs::path ExecutablePath() {
@@ -63,10 +112,11 @@ fs::path DocumentsDir() {
     if (auto dir = FromEnv("XDG_DOCUMENTS_DIR")) {
         return *dir;
     }
-    if (auto home = FromEnv("HOME")) {
-        return *home / "Documents";
+    const fs::path home = HomeDir();
+    if (auto desktops = UserDir("XDG_DOCUMENTS_DIR", home)) {
+        return *desktops;
     }
-    return ExecutableDir();
+    return home.empty() ? fs::path() : home / "Documents";
 }
 
 fs::path CommonAppDataDir() {
@@ -80,15 +130,6 @@ fs::path CommonAppDataDir() {
         return *home / ".local" / "share";
     }
     return ExecutableDir();
-}
-
-fs::path RuntimeDir() {
-    if (auto dir = FromEnv("XDG_RUNTIME_DIR")) {
-        return *dir;
-    }
-    std::error_code error;
-    fs::path temp = fs::temp_directory_path(error);
-    return error ? fs::path("/tmp") : temp;
 }
 
 fs::path UserRuntimeDir() {

@@ -11,13 +11,13 @@ namespace zr {
 // The running executable and its folder.
 std::filesystem::path ExecutablePath();
 std::filesystem::path ExecutableDir();
-// $XDG_DOCUMENTS_DIR, else $HOME/Documents, else the executable's folder.
+// The user's documents folder as the desktop names it: $XDG_DOCUMENTS_DIR, else the one the
+// user-dirs.dirs file of the configuration folder ($XDG_CONFIG_HOME, else ~/.config) names,
+// else ~/Documents; empty without a home. Nothing is made: the folder may not exist yet.
 std::filesystem::path DocumentsDir();
 // $ZENOMU_APPDATA, else $XDG_DATA_HOME, else $HOME/.local/share; the executable's folder when
 // none of them can be had.
 std::filesystem::path CommonAppDataDir();
-// $XDG_RUNTIME_DIR, else the temp folder.
-std::filesystem::path RuntimeDir();
 // Folders of this user alone (see PrivateFolder.h): $XDG_RUNTIME_DIR (the session's own
 // folder), else the user's cache folder ($XDG_CACHE_HOME, else ~/.cache); and for what must
 // survive a restart, $XDG_STATE_HOME, else ~/.local/state. The home folder is $HOME, else the

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <langinfo.h>
 #include <libintl.h>
 
 namespace zr {
@@ -38,14 +39,28 @@ const char* Domain() {
 } // namespace
 
 void UseLocaleLanguage() {
-    // Only the messages follow the locale: numbers and file names are read as they are
-    // written, whatever it says.
+    // The messages and the characters follow the locale: without its characters the system's
+    // own texts in the user's language (strerror) would come as question marks. Numbers are
+    // read and written as the files have them, whatever it says.
+    std::setlocale(LC_CTYPE, "");
     std::setlocale(LC_MESSAGES, "");
+    std::setlocale(LC_NUMERIC, "C");
     Domain();
 }
 
 void UseJapanese() {
     ::setenv("LANGUAGE", "ja", 1);
+    // Qt has taken the whole locale from the environment; numbers stay as the files have them.
+    // The system's Japanese texts need characters beyond ASCII, which "C" has not.
+    std::setlocale(LC_NUMERIC, "C");
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+        for (const char* locale : {"C.UTF-8", "C.utf8"}) {
+            if (std::setlocale(LC_CTYPE, locale) != nullptr) {
+                break;
+            }
+        }
+    }
     const char* current = std::setlocale(LC_MESSAGES, nullptr);
     if (current == nullptr || std::strcmp(current, "C") == 0 ||
         std::strcmp(current, "POSIX") == 0) {

@@ -21,12 +21,13 @@ namespace zr {
 // The command line: the language the locale asks for, as every program of the system chooses
 // it (the locale of LC_ALL, else LC_MESSAGES, else LANG; LANGUAGE, as gettext reads it, before
 // the locale's own language unless the locale is "C"); English where there is no catalogue for
-// it.
+// it. The characters follow the locale too (LC_CTYPE); numbers never do (LC_NUMERIC stays "C").
 void UseLocaleLanguage();
 
 // The wizard: Japanese whatever the locale. gettext reads LANGUAGE before the locale, except
 // under the "C" locale, whose messages are left as written; there the messages' locale becomes
-// C.UTF-8, which differs from "C" in nothing else the messages use.
+// C.UTF-8, which differs from "C" in nothing else the messages use. The characters are the
+// locale's when it has UTF-8 ones, else C.UTF-8's; numbers stay "C".
 void UseJapanese();
 
 // The text in the run's language; english itself when the catalogue has none.

@@ -391,6 +391,18 @@ TEST_F(ExportCommand, WithoutAFolderOfItsOwnForTheEngineItSaysWhatToSet) {
     EXPECT_NE(run.err.find("XDG_RUNTIME_DIR"), std::string::npos) << run.err;
 }
 
+// A data set folder that does not exist is said as such, not as the database engine's I/O error.
+TEST_F(ExportCommand, AFolderThatDoesNotExistHoldsNoDataSet) {
+    const fs::path missing = DataSet("9999");
+    const CliRun run = Export({"--data", missing.string(), "--operator", "11", "--out",
+                               Out("9999.xml").string()});
+    EXPECT_EQ(run.exitCode, kFailed) << run.out;
+    EXPECT_NE(run.err.find("there is no data set in " + missing.string()), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("I/O error"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(Out("9999.xml")));
+}
+
 TEST_F(ExportCommand, HelpNamesTheTaxChoicesAsWords) {
     const CliRun run = Run({"export", "--help"});
     EXPECT_EQ(run.exitCode, 0);

@@ -8,6 +8,8 @@
 namespace zr::test {
 namespace {
 
+namespace fs = std::filesystem;
+
 // What is no text of the program in either language: paths, file names, option and variable
 // names, the commands' and the programs' names, the words --tax takes, and names of products.
 const std::regex kNames(
@@ -186,6 +188,36 @@ TEST_F(BatchLanguageTest, TheDataListLinesUpItsColumns) {
             ASSERT_NE(folder, std::string::npos) << lines[i];
             EXPECT_EQ(Columns(lines[i].substr(0, folder)), folderColumn) << lines[i];
         }
+    }
+}
+
+// A file the system cannot give: the program says so in its own words with the path, and the
+// system's reason comes in the user's language, whole (no character turned into "?"), with no
+// wording of the C++ library.
+TEST_F(BatchLanguageTest, TheSystemsReasonForAFileComesInTheUsersLanguage) {
+    WriteBytes(Out("plain.txt"), "not a folder\n");
+    const struct {
+        fs::path file;
+        const char* japaneseReason;
+        const char* englishReason;
+    } failures[] = {
+        {Out("missing.xml"), "そのようなファイルやディレクトリはありません",
+         "No such file or directory"},
+        {Out("plain.txt") / "0001.xml", "ディレクトリではありません", "Not a directory"},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.file);
+        const CliRun japanese = Run({"show", failure.file.string()}, {{"LANG", "ja_JP.UTF-8"}});
+        EXPECT_NE(japanese.exitCode, 0);
+        EXPECT_NE(japanese.err.find(failure.japaneseReason), std::string::npos) << japanese.err;
+        EXPECT_NE(japanese.err.find(failure.file.string()), std::string::npos) << japanese.err;
+        EXPECT_EQ(japanese.err.find('?'), std::string::npos) << japanese.err;
+        EXPECT_FALSE(HasLatinLetter(WithoutNames(japanese.err))) << japanese.err;
+
+        const CliRun english = Run({"show", failure.file.string()}, {{"LANG", "C.UTF-8"}});
+        EXPECT_NE(english.err.find(failure.englishReason), std::string::npos) << english.err;
+        EXPECT_EQ(english.err.find("filesystem error"), std::string::npos) << english.err;
+        EXPECT_FALSE(HasNonAscii(WithoutNames(english.err))) << english.err;
     }
 }
 

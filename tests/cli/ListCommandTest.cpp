@@ -114,5 +114,36 @@ TEST_F(ListCommandTest, ShowsNamesHarmlesslyAndSaysWhenADataSetIsMissing) {
     EXPECT_EQ(Column(rows, 8), (std::vector<std::string>{"ok", "ok", "missing", "ok", "ok"}));
 }
 
+// A user whose desktop names the documents folder otherwise: a run makes neither that folder
+// nor ~/Documents, and reads the installation all the same.
+TEST_F(ListCommandTest, MakesNothingInTheUsersDocumentsFolder) {
+    const fs::path home = Out("home");
+    fs::create_directories(home / ".config");
+    WriteBytes(home / ".config" / "user-dirs.dirs",
+               "XDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\nXDG_DOCUMENTS_DIR=\"$HOME/ドキュメント\"\n");
+    const CliRun run = Run({"list"}, {{"HOME", home.string()}, {"XDG_CONFIG_HOME", ""}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(home / "Documents"));
+    EXPECT_FALSE(fs::exists(home / "ドキュメント"));
+}
+
+// A folder that holds no installation (mistyped, or before the sample was made) is said as
+// such with the command that makes one, and is left as it was.
+TEST_F(ListCommandTest, WithoutAnInstallationSaysHowToMakeOneAndMakesNothing) {
+    fs::create_directories(Out("empty"));
+    for (const fs::path& folder : {Out("nowhere"), Out("empty")}) {
+        SCOPED_TRACE(folder);
+        const CliRun run = Run({"list", "--appdata", folder.string()});
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.err.find("no accounting installation was found in " + folder.string()),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("sample create --appdata " + folder.string()), std::string::npos)
+            << run.err;
+        EXPECT_EQ(fs::exists(folder), folder == Out("empty"));
+        EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder));
+    }
+}
+
 } // namespace
 } // namespace zr::test

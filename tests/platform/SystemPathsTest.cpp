@@ -1,6 +1,8 @@
 #include "platform/SystemPaths.h"
 
 #include "support/EnvGuard.h"
+#include "support/FileBytes.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -18,6 +20,7 @@ TEST(SystemPaths, ExecutableIsTheRunningTest) {
 
 TEST(SystemPaths, DocumentsFolderFollowsTheEnvironment) {
     test::EnvGuard env;
+    env.Set("XDG_CONFIG_HOME", "/nonexistent/config");
     env.Set("XDG_DOCUMENTS_DIR", "/data/docs");
     env.Set("HOME", "/home/taro");
     EXPECT_EQ(DocumentsDir(), fs::path("/data/docs"));
@@ -25,8 +28,52 @@ TEST(SystemPaths, DocumentsFolderFollowsTheEnvironment) {
     EXPECT_EQ(DocumentsDir(), fs::path("/home/taro/Documents"));
     env.Set("XDG_DOCUMENTS_DIR", std::nullopt);
     EXPECT_EQ(DocumentsDir(), fs::path("/home/taro/Documents"));
+    // Without $HOME the account's home counts; the program's own folder never does.
     env.Set("HOME", std::nullopt);
-    EXPECT_EQ(DocumentsDir(), ExecutableDir());
+    EXPECT_NE(DocumentsDir(), ExecutableDir());
+    EXPECT_EQ(DocumentsDir().filename(), "Documents");
+}
+
+// The folder the desktop names in user-dirs.dirs, as xdg-user-dirs writes the file.
+TEST(SystemPaths, DocumentsFolderIsTheOneTheDesktopNames) {
+    test::TestFolder folder;
+    const fs::path home = folder.Path() / "home";
+    test::EnvGuard env;
+    env.Set("XDG_DOCUMENTS_DIR", std::nullopt);
+    env.Set("XDG_CONFIG_HOME", std::nullopt);
+    env.Set("HOME", home.string());
+    const struct {
+        const char* file;
+        fs::path documents;
+    } cases[] = {
+        {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\n"
+         "XDG_DOCUMENTS_DIR=\"$HOME/ドキュメント\"\n",
+         home / "ドキュメント"},
+        {"XDG_DOCUMENTS_DIR=\"/srv/書類/taro/\"\n", "/srv/書類/taro"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Papers\\\"\"\n", home / "My \"Papers\""},
+        // A home that is its own documents folder: the desktop's way to turn it off.
+        {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", home},
+        // Another key, a relative value or no closing quote: the default.
+        {"XDG_DOCUMENTS_DIRS=\"$HOME/x\"\n", home / "Documents"},
+        {"XDG_DOCUMENTS_DIR=\"docs\"\n", home / "Documents"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/open\n", home / "Documents"},
+        {"", home / "Documents"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::create_directories(home / ".config");
+        test::WriteBytes(home / ".config" / "user-dirs.dirs", c.file);
+        EXPECT_EQ(DocumentsDir(), c.documents);
+    }
+    // $XDG_CONFIG_HOME names the configuration folder.
+    env.Set("XDG_CONFIG_HOME", (folder.Path() / "config").string());
+    fs::create_directories(folder.Path() / "config");
+    test::WriteBytes(folder.Path() / "config" / "user-dirs.dirs",
+                     "XDG_DOCUMENTS_DIR=\"$HOME/書類\"\n");
+    EXPECT_EQ(DocumentsDir(), home / "書類");
+    // Reading names nothing into being.
+    EXPECT_FALSE(fs::exists(home / "書類"));
+    EXPECT_FALSE(fs::exists(home / "Documents"));
 }
 
 TEST(SystemPaths, AppDataFolderFollowsTheEnvironment) {
@@ -41,15 +88,6 @@ TEST(SystemPaths, AppDataFolderFollowsTheEnvironment) {
     EXPECT_EQ(CommonAppDataDir(), fs::path("/home/taro/.local/share"));
     env.Set("HOME", std::nullopt);
     EXPECT_EQ(CommonAppDataDir(), ExecutableDir());
-}
-
-TEST(SystemPaths, RuntimeFolderFollowsTheEnvironment) {
-    test::EnvGuard env;
-    env.Set("XDG_RUNTIME_DIR", "/run/user/1000");
-    EXPECT_EQ(RuntimeDir(), fs::path("/run/user/1000"));
-    env.Set("XDG_RUNTIME_DIR", std::nullopt);
-    env.Set("TMPDIR", "/var/tmp");
-    EXPECT_EQ(RuntimeDir(), fs::path("/var/tmp"));
 }
 
 TEST(SystemPaths, ProtectsRootAndSystemFolder) {

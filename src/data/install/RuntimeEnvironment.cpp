@@ -70,14 +70,17 @@ void SetupEnvironment(AppContext& context, std::string_view appName) {
     def.TempDir = Join(def.DataRoot, "temp");
     def.WorkDir = ExistingTempFolder();
     def.SystemDir = SystemDirectory().string();
-    def.DocDataDir = (DocumentsDir() / zaimu.HomeDir).string();
+    // Without a home there is no documents folder, and the program's own folder is none.
+    const fs::path documents = DocumentsDir();
+    def.DocDataDir = documents.empty() ? std::string() : (documents / zaimu.HomeDir).string();
     def.SysDir = Join(def.DataRoot, "data");
     def.DataPath.clear();
     def.ServerName = def.ComputerName;
     def.DbUser = kDefaultDbUser;
     def.DbPassword = kDefaultDbPassword;
 
-    for (const std::string* folder : {&def.IniDir, &def.LogDir, &def.TempDir, &def.DocDataDir}) {
+    // The documents folder is the user's: nothing is made there until a file is written.
+    for (const std::string* folder : {&def.IniDir, &def.LogDir, &def.TempDir}) {
         CreateFolder(*folder);
     }
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-// Answered before Qt starts, so that it works without a display (the manual page is made
-// from it at build time).
+// Answered before Qt starts, as --version is, so that it works without a display (the manual
+// page is made from it at build time).
 constexpr const char* kUsage =
     "Usage: zenomu-rendo [WINDOW,MESSAGE,FUNCTION,FILE]\n"
     "The wizard of zenomu-rendo: logs an operator on to the accounting installation, lets them\n"
@@ -22,13 +22,18 @@ constexpr const char* kUsage =
     "written, 1 cancelled, 2 failed), which is also the exit status.\n"
     "\n"
     "Options:\n"
-    "  -h, --help  print this help and exit\n";
+    "  -h, --help     print this help and exit\n"
+    "  --version      print the version and exit\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::cout << kUsage;
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "zenomu-rendo " ZR_PROGRAM_VERSION "\n";
         return 0;
     }
     // Before Qt and the database engine start threads of their own, which would otherwise take

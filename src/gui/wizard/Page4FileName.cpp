@@ -88,12 +88,19 @@ bool Page4FileName::AcceptName() {
                    MessageButtons::YesNoDefaultNo) != MessageAnswer::Yes) {
         return false;
     }
-    const std::filesystem::path file =
-        ResolveExportFile(Edit4a->text().toStdString(), DocumentsDir());
+    const std::string name = Edit4a->text().toStdString();
+    const std::filesystem::path file = ResolveExportFile(name, DocumentsDir());
+    // The documents folder is made when the file is written: until then it is not there to
+    // be checked.
+    const bool documentsFolderToMake =
+        GoesToDocumentsFolder(name) && !std::filesystem::exists(file.parent_path());
     // The same checks of the file as the export command makes: a regular file of this user's
     // or a new name, outside the installation, in a folder this user can write.
     std::optional<Message> refusal = ExportTargetRefusal(file, form_.Context());
-    if (!refusal) {
+    if (refusal && documentsFolderToMake &&
+        &refusal->Entry() == &messages::kTargetFolderMissing) {
+        refusal.reset();
+    } else if (!refusal) {
         refusal = UnwritableFolderRefusal(file);
     }
     if (refusal) {

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -186,6 +187,12 @@ void Page5Summary::btnNaiyouKakuninClick() {
 RunOutcome Page5Summary::Run() {
     THojinZeiDataExport& exportObject = form_.ExportObject();
     // The file goes where the summary said: a bare name into the documents folder.
+    if (GoesToDocumentsFolder(exportObject.ExportFile)) {
+        // The folder the desktop names, made now that a file is written there; one that cannot
+        // be made is refused below as a missing folder.
+        std::error_code ignored;
+        std::filesystem::create_directories(DocumentsDir(), ignored);
+    }
     exportObject.ExportFile = ResolveExportFile(exportObject.ExportFile, DocumentsDir()).string();
     // The host's file has seen no file page, and the page's file may have changed since: the
     // run writes nothing the command line would refuse to write.

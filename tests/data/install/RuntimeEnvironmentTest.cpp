@@ -53,9 +53,11 @@ TEST_F(RuntimeEnvironmentTest, WithoutLocalSettingsWritesTheDefaultsAndUsesThem)
     EXPECT_EQ(def.DocDataDir, (folder_.Path() / "docs" / "tavrel" / "quendazaimu").string());
     EXPECT_EQ(def.SystemDir, "/usr");
     EXPECT_EQ(def.IniFile, LocalSettingsFile().string());
-    for (const auto* dir : {&def.IniDir, &def.LogDir, &def.TempDir, &def.DocDataDir}) {
+    for (const auto* dir : {&def.IniDir, &def.LogDir, &def.TempDir}) {
         EXPECT_TRUE(fs::is_directory(*dir)) << *dir;
     }
+    // The documents folder is the user's: nothing is made there before a file is written.
+    EXPECT_FALSE(fs::exists(folder_.Path() / "docs"));
     EXPECT_EQ(def.SysDir, (DataRoot() / "data").string());
     EXPECT_EQ(def.ServerName, "");
     EXPECT_EQ(def.DbUser, kDefaultDbUser);
