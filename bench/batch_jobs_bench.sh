@@ -17,9 +17,7 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/common.sh"
 export FIREBIRD_LOCK="$work/lock" TEMP="$work" ZENOMU_PASSWORD=demo
 mkdir -p "$FIREBIRD_LOCK"
-appdata="$work/appdata"
-echo "Making the installation with $clients more clients ..." >&2
-"$cli" sample create --appdata "$appdata" --seed 1 --clients "$clients" >/dev/null 2>&1
+appdata=$(clients_installation "$cli" "$clients")
 
 : >"$work/runs"
 for run in $(seq "$runs"); do

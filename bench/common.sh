@@ -40,3 +40,12 @@ bench_installation() {
     fi
     echo "$folder"
 }
+
+# clients_installation CLI CLIENTS: makes the sample installation (seed 1) with CLIENTS more
+# clients in $work/appdata and prints its folder.
+clients_installation() {
+    local folder="$work/appdata"
+    echo "Making the installation with $2 more clients ..." >&2
+    "$1" sample create --appdata "$folder" --seed 1 --clients "$2" >/dev/null 2>&1
+    echo "$folder"
+}

@@ -24,9 +24,7 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/common.sh"
 export FIREBIRD_LOCK="$work/lock" TEMP="$work" ZENOMU_PASSWORD=demo XDG_STATE_HOME="$work/state"
 mkdir -p "$FIREBIRD_LOCK"
-appdata="$work/appdata"
-echo "Making the installation with $clients more clients ..." >&2
-"$cli" sample create --appdata "$appdata" --seed 1 --clients "$clients" >/dev/null 2>&1
+appdata=$(clients_installation "$cli" "$clients")
 # The server runs as its own account.
 chmod -R a+rwX "$work"
 # A second operator with every data set, for the second workstation.
