@@ -42,6 +42,9 @@ TEST_P(ExportRefuses, WithItsMessageAndWithoutAFile) {
     const BadInput& input = GetParam();
     fs::create_directories(Out("a-file-not-a-folder").parent_path());
     std::ofstream(Out("a-file-not-a-folder")) << "x";
+    // A folder that is there but holds no data set (one that is not there at all is said to
+    // be missing before the logon).
+    fs::create_directories(DataSet(input.dataSet));
     const fs::path information = DataSet(input.dataSet) / "qdacc.ini";
     const std::string informationBefore = fs::exists(information) ? ReadBytes(information) : "";
     const CliRun run = Export({"--data", DataSet(input.dataSet).string(), "--out",
@@ -62,7 +65,7 @@ TEST_P(ExportRefuses, WithItsMessageAndWithoutAFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     , ExportRefuses,
-    ::testing::Values(BadInput{"UnknownDataFolder", "0009", "11", "demo", "f.xml",
+    ::testing::Values(BadInput{"FolderWithoutADataSet", "0009", "11", "demo", "f.xml",
                                "データの接続に失敗しました。"},
                       BadInput{"SoleProprietor", "0004", "11", "demo", "f.xml",
                                "法人または医療法人のデータを選択して下さい。"},

@@ -56,7 +56,7 @@ expect "export --o" $'--operator\n--out\n--out-dir' "--data"
 expect "list --" $'--appdata\n--operator\n--all\n--tabs'
 expect "export --tax " $'excluded\nincluded'
 # A value (11) is no subcommand: the options after it are still export's.
-expect "export --operator 11 --f" "--from" "--force"
+expect "export --operator 11 --f" $'--from\n--force' "--flag-change"
 expect "export --appdata $scratch/appdata --data " \
     $"$scratch/appdata/tavrel/quendazaimu/data/0001"$'\n'"$scratch/appdata/tavrel/quendazaimu/data/0002"
 ZENOMU_APPDATA=$scratch/env expect "compare --data " "$scratch/env/tavrel/quendazaimu/data/90001"
