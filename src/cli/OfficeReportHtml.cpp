@@ -22,7 +22,8 @@ constexpr const char* kIndexStyle = R"(
 body { max-width: none; margin: 1em; }
 table.clients { font-size: .86em; }
 table.clients th { position: sticky; top: 0; background: #f4f4f4; border-bottom: 1px solid #333;
-                   font-weight: normal; color: #333; vertical-align: bottom; text-align: left; }
+                   font-weight: normal; color: #333; vertical-align: bottom; text-align: left;
+                   word-break: keep-all; }
 table.clients td { border-bottom: 1px solid #ddd; }
 table.clients td.company { min-width: 11em; }
 table.clients td.year, table.clients td.kind, table.clients td.code { white-space: nowrap; }
