@@ -64,9 +64,12 @@ function(zr_add_man_page program language name commands see_also)
                 "-DSEE_ALSO_TITLE=${see_also_title}"
                 "-DSEE_ALSO=${see_also}" -DEXTRA=${extra}
                 -P ${CMAKE_SOURCE_DIR}/cmake/ManPageCommands.cmake
-        COMMAND ${CMAKE_COMMAND} -E env LC_ALL=${locale} LANGUAGE= ${ZR_HELP2MAN} --no-info
+        # Run by its name, found on the path: the usage line shows the name, not the build
+        # folder (help2man mends "Usage:" only, not its translations).
+        COMMAND ${CMAKE_COMMAND} -E env LC_ALL=${locale} LANGUAGE=
+                "PATH=$<TARGET_FILE_DIR:${program}>:$ENV{PATH}" ${ZR_HELP2MAN} --no-info
                 --no-discard-stderr --locale=${locale} --version-string=${PROJECT_VERSION}
-                ${name_option} --include=${include} --output=${page} $<TARGET_FILE:${program}>
+                ${name_option} --include=${include} --output=${page} ${program}
         COMMAND ${after_help2man}
         COMMAND ${ZR_GZIP} -9nf ${page}
         DEPENDS ${program} ${extra} ${CMAKE_SOURCE_DIR}/cmake/ManPageCommands.cmake
