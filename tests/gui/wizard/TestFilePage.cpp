@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <fstream>
 
 using namespace zr;
 using namespace zr::test;
@@ -28,10 +27,6 @@ const QString kReplaced = QStringLiteral(" （既存のファイルを置き換�
 
 std::string Golden(const std::string& name) {
     return ReadBytes(fs::path(ZR_SOURCE_DIR) / "tests" / "golden" / (name + ".xml"));
-}
-
-void Write(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
 }
 
 QString Q(const fs::path& path) {
@@ -70,7 +65,7 @@ private slots:
         const fs::path file = form.Out("kessan.xml");
         const std::string before = existing.isEmpty() ? "" : Golden(existing.toStdString());
         if (!before.empty()) {
-            Write(file, before);
+            WriteBytes(file, before);
         }
         form.WalkTo(QStringLiteral("page4"), "0001");
         form.pages->page4->Edit4a->setText(Q(file));
